@@ -15,9 +15,10 @@ void Assets::Destroy(const Ref<Asset>& asset) {
         return;
     }
     auto& store = Store();
-    store.erase(std::remove_if(store.begin(), store.end(),
-                               [target](const std::shared_ptr<Asset>& a) { return a.get() == target; }),
-                store.end());
+    store.erase(
+        std::remove_if(store.begin(), store.end(),
+                       [target](const std::shared_ptr<Asset>& a) { return a.get() == target; }),
+        store.end());
 }
 
 }  // namespace VellmoorApp::Host

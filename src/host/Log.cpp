@@ -10,8 +10,12 @@ namespace {
 LogCapture* g_capture = nullptr;
 }
 
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     if (g_capture) {
@@ -22,8 +26,12 @@ void Log::Write(LogLevel level, std::string_view message) {
                  static_cast<int>(message.size()), message.data());
 }
 
-LogCapture::LogCapture() : _previous(g_capture) { g_capture = this; }
-LogCapture::~LogCapture() { g_capture = _previous; }
+LogCapture::LogCapture() : _previous(g_capture) {
+    g_capture = this;
+}
+LogCapture::~LogCapture() {
+    g_capture = _previous;
+}
 
 std::vector<std::string> LogCapture::Errors() const {
     std::vector<std::string> out;

@@ -23,7 +23,9 @@ Quat Euler(float xDeg, float yDeg, float zDeg) {
     return qy * qx * qz;
 }
 
-Quat Euler(Vec3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+Quat Euler(Vec3 degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 std::string ToString(Vec3 v) {
     char buf[96];

@@ -33,7 +33,9 @@ struct RectF {
     float YMin() const { return y; }
     float XMax() const { return x + width; }
     float YMax() const { return y + height; }
-    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool Contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     friend bool operator==(const RectF&, const RectF&) = default;
 };
 

@@ -17,8 +17,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(const std::shared_ptr<T>& target) : _weak(target), _raw(target.get()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : _weak(other._weak), _raw(other._raw) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : _weak(other._weak), _raw(other._raw) {}
 
     // Present: the target exists and has not been destroyed.
     bool Present() const { return _raw != nullptr && !_weak.expired(); }

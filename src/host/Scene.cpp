@@ -143,20 +143,22 @@ void Scene::FlushDestroyed() {
     }
 
     // Phase 2: release. Refs to the released things read as absent from here on.
-    _live.erase(std::remove_if(_live.begin(), _live.end(), [](Component* c) { return c->_destroyed; }),
-                _live.end());
-    _toStart.erase(
-        std::remove_if(_toStart.begin(), _toStart.end(), [](Component* c) { return c->_destroyed; }),
-        _toStart.end());
+    _live.erase(
+        std::remove_if(_live.begin(), _live.end(), [](Component* c) { return c->_destroyed; }),
+        _live.end());
+    _toStart.erase(std::remove_if(_toStart.begin(), _toStart.end(),
+                                  [](Component* c) { return c->_destroyed; }),
+                   _toStart.end());
     for (Component* c : doomedComponents) {
         Object& o = *c->_object;
         if (o._destroyed) {
             continue;  // released with its object below
         }
         auto& list = o._components;
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [c](const std::shared_ptr<Component>& p) { return p.get() == c; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(),
+                           [c](const std::shared_ptr<Component>& p) { return p.get() == c; }),
+            list.end());
     }
     for (Object* o : doomedObjects) {
         Transform& t = o->GetTransform();
@@ -168,8 +170,9 @@ void Scene::FlushDestroyed() {
     }
     // Keep the doomed objects alive until every pointer between them is cut, then drop them.
     std::vector<std::shared_ptr<Object>> released;
-    auto keep = std::stable_partition(_objects.begin(), _objects.end(),
-                                      [](const std::shared_ptr<Object>& o) { return !o->_destroyed; });
+    auto keep =
+        std::stable_partition(_objects.begin(), _objects.end(),
+                              [](const std::shared_ptr<Object>& o) { return !o->_destroyed; });
     released.assign(std::make_move_iterator(keep), std::make_move_iterator(_objects.end()));
     _objects.erase(keep, _objects.end());
     for (auto& o : released) {

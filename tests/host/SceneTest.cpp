@@ -65,9 +65,9 @@ TEST_F(SceneTest, CallbacksRunInLifecycleOrder) {
     EXPECT_TRUE(o) << "destruction waits for the end of the frame";
     scene.Step(0.1f);
     EXPECT_FALSE(o);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a:create", "a:start", "a:update", "a:late",
-                                               "a:update", "a:late", "a:update", "a:late",
-                                               "a:destroy"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"a:create", "a:start", "a:update", "a:late", "a:update",
+                                        "a:late", "a:update", "a:late", "a:destroy"}));
 }
 
 TEST_F(SceneTest, ComponentAddedDuringUpdateStartsNextFrame) {
