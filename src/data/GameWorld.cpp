@@ -1,0 +1,111 @@
+#include "data/GameWorld.h"
+
+#include <algorithm>
+
+#include "data/GameConfig.h"
+#include "data/PlayerState.h"
+#include "entities/Entity.h"
+#include "host/Assets.h"
+#include "host/Object.h"
+#include "host/Scene.h"
+#include "host/Shader.h"
+
+namespace VellmoorApp::Rts {
+
+namespace {
+// Weak: reads as absent once the world is gone, even if it never got to clear it.
+Host::Ref<GameWorld> g_current;
+}  // namespace
+
+Host::Ref<GameWorld> GameWorld::Create(Host::Scene& scene, std::shared_ptr<GameConfig> config) {
+    Host::Ref<Host::Object> object = scene.CreateObject("GameWorld");
+    Host::Ref<GameWorld> world = object->AddComponent<GameWorld>();
+    world->_config = std::move(config);
+    return world;
+}
+
+Host::Ref<GameWorld> GameWorld::Current() {
+    return g_current;
+}
+
+void GameWorld::OnCreate() {
+    g_current = SelfAs<GameWorld>();
+}
+
+void GameWorld::OnDestroy() {
+    for (auto& [color, material] : _materials) {
+        Host::Assets::Destroy(material);
+    }
+    _materials.clear();
+    if (g_current.Identity() == this) {
+        g_current.Reset();
+    }
+}
+
+void GameWorld::Register(const Host::Ref<Entity>& entity) {
+    if (!entity || std::find(_entities.begin(), _entities.end(), entity) != _entities.end()) {
+        return;
+    }
+    _entities.push_back(entity);
+}
+
+void GameWorld::Unregister(const Host::Ref<Entity>& entity) {
+    auto it = std::find(_entities.begin(), _entities.end(), entity);
+    if (it != _entities.end()) {
+        _entities.erase(it);
+    }
+}
+
+void GameWorld::Post(std::optional<std::string_view> message) {
+    if (!message || message->empty() || _messagePosted.ListenerCount() == 0) {
+        return;
+    }
+    _messagePosted.Raise(std::string(*message));
+}
+
+Host::Ref<Host::Material> GameWorld::GetMaterial(Rgba color) {
+    auto it = std::find_if(_materials.begin(), _materials.end(),
+                           [&color](const auto& entry) { return entry.first == color; });
+    if (it != _materials.end() && it->second) {
+        return it->second;
+    }
+    Host::Ref<Host::Material> material;
+    if (_config && _config->baseMaterial) {
+        material = Host::Material::CreateCopy(*_config->baseMaterial);
+    } else {
+        const Host::Shader* shader = Host::Shader::Find("Standard");
+        if (!shader) {
+            shader = Host::Shader::Find("Sprites/Default");
+        }
+        material = Host::Material::Create(shader);
+    }
+    material->SetColor(color);
+    if (it != _materials.end()) {
+        it->second = material;
+    } else {
+        _materials.emplace_back(color, material);
+    }
+    return material;
+}
+
+void GameWorld::DestroyAllEntities() {
+    _selection.Set(nullptr);
+    // A copy: each destroy hook unregisters from the live list, now or when the host flushes.
+    const std::vector<Host::Ref<Entity>> entities = _entities;
+    for (const Host::Ref<Entity>& e : entities) {
+        if (Entity* entity = e.Get()) {
+            entity->GetScene().Destroy(entity->GetObject());
+        }
+    }
+    _entities.clear();
+}
+
+RectF GameWorld::MapBounds() const {
+    if (!_config) {
+        return {};
+    }
+    const Vec2 size = _config->mapSize;
+    return {-size.x / 2.f, -size.y / 2.f, size.x, size.y};
+}
+
+}  // namespace VellmoorApp::Rts

@@ -1,0 +1,88 @@
+#pragma once
+// The live match: configuration, player, selection, entity registry, message channel, material
+// cache and map bounds. A component on its own top-level object named "GameWorld"; it has no
+// per-frame behaviour. Entities and rules reach it through Current(); start-up, input and the
+// display hold the world they were given.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "data/Event.h"
+#include "data/SelectionManager.h"
+#include "data/Types.h"
+#include "host/Component.h"
+#include "host/Material.h"
+#include "host/NavMeshSurface.h"
+#include "host/Ref.h"
+
+namespace VellmoorApp::Rts {
+
+class Entity;
+class GameConfig;
+class PlayerState;
+
+class GameWorld final : public Host::Component {
+public:
+    // Creates the "GameWorld" object and the world on it. The world is current from its
+    // creation callback on, while Config is still absent; Config is stored right after.
+    static Host::Ref<GameWorld> Create(Host::Scene& scene, std::shared_ptr<GameConfig> config);
+    // The one live world, or absent. Set by each new world, cleared when the current one is
+    // destroyed.
+    static Host::Ref<GameWorld> Current();
+
+    const std::shared_ptr<GameConfig>& Config() const { return _config; }
+    const std::shared_ptr<PlayerState>& Player() const { return _player; }
+    void SetPlayer(std::shared_ptr<PlayerState> player) { _player = std::move(player); }
+    // The navigation surface start-up baked on the ground; nothing here reads it.
+    const Host::Ref<Host::NavMeshSurface>& Surface() const { return _surface; }
+    void SetSurface(Host::Ref<Host::NavMeshSurface> surface) { _surface = std::move(surface); }
+    SelectionManager& Selection() { return _selection; }
+
+    // Every registered entity in registration order, each at most once. Readers still test each
+    // entry for presence. The list object lives as long as the world.
+    std::vector<Host::Ref<Entity>>& Entities() { return _entities; }
+    const std::vector<Host::Ref<Entity>>& Entities() const { return _entities; }
+    // Appends unless already held (or absent).
+    void Register(const Host::Ref<Entity>& entity);
+    // Removes the entity's entry; one that is not held changes nothing.
+    void Unregister(const Host::Ref<Entity>& entity);
+
+    // Raised by Post for each non-empty message.
+    Event<const std::string&>& MessagePosted() { return _messagePosted; }
+    // Drops an absent or empty message; anything else (whitespace too) raises MessagePosted.
+    void Post(std::optional<std::string_view> message);
+
+    // One shared material per exact colour: a copy of Config's base material when there is one,
+    // else of the "Standard" shader, else of "Sprites/Default". Callers never change it; the
+    // world destroys it when it is destroyed. A cached material destroyed from outside is
+    // replaced on the next request.
+    Host::Ref<Host::Material> GetMaterial(Rgba color);
+
+    // Empties the selection, asks the host to destroy every live registered entity's object and
+    // empties the registry.
+    void DestroyAllEntities();
+
+    // (-mapSize.x / 2, -mapSize.y / 2) with size mapSize, y being world Z. Without a Config it
+    // is the empty rectangle at the origin.
+    RectF MapBounds() const;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    std::shared_ptr<GameConfig> _config;
+    std::shared_ptr<PlayerState> _player;
+    Host::Ref<Host::NavMeshSurface> _surface;
+    SelectionManager _selection;
+    std::vector<Host::Ref<Entity>> _entities;
+    Event<const std::string&> _messagePosted;
+    // A flat map, looked up by walking: a match uses a dozen colours. A colour with a NaN
+    // component never matches, so each request for it makes (and keeps) a material of its own.
+    std::vector<std::pair<Rgba, Host::Ref<Host::Material>>> _materials;
+};
+
+}  // namespace VellmoorApp::Rts

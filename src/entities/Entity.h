@@ -1,0 +1,51 @@
+#pragma once
+// The base of everything selectable on the map: resource nodes, buildings, units and workers.
+// Gives each an owner, a selected flag shown by a selection ring, a footprint centred on its
+// object, a display name, a say in whether it blocks building sites, and its membership of the
+// current world's registry (joined by RegisterEntity, left when the component is destroyed).
+#include <memory>
+#include <string>
+
+#include "data/IFootprint.h"
+#include "data/Types.h"
+#include "host/Component.h"
+#include "host/Object.h"
+#include "host/Ref.h"
+
+namespace VellmoorApp::Rts {
+
+class PlayerState;
+
+class Entity : public Host::Component, public IFootprint {
+public:
+    // The player the entity belongs to, compared by identity; none for resource nodes.
+    const std::shared_ptr<PlayerState>& Owner() const { return _owner; }
+    bool Selected() const { return _selected; }
+    // Shows or hides the ring; once the ring is gone only the flag changes.
+    void SetSelected(bool value);
+
+    virtual std::string DisplayName() const = 0;
+    // (x, z) of the entity's object, whatever its height; the same for every kind.
+    Vec2 FootprintCenter() const final;
+    Vec2 FootprintHalfSize() const override { return {0.5f, 0.5f}; }
+    virtual bool BlocksPlacement() const { return false; }
+
+protected:
+    void SetOwner(std::shared_ptr<PlayerState> owner) { _owner = std::move(owner); }
+    // Called once by each kind's initialiser, after its collider and visual parts exist: joins
+    // the current world's registry and adds the hidden ring, a flat disc of radius
+    // `ringRadius` just above the entity's origin. Without a current world nothing registers
+    // and the ring keeps the host's default material. A second call only registers again.
+    void RegisterEntity(float ringRadius);
+    // Leaves the current world's registry; tolerates the world being gone.
+    void OnDestroy() override;
+
+private:
+    static constexpr Rgba SelectionColor{0.3f, 1.f, 0.35f, 1.f};
+
+    Host::Ref<Host::Object> _ring;
+    std::shared_ptr<PlayerState> _owner;
+    bool _selected = false;
+};
+
+}  // namespace VellmoorApp::Rts

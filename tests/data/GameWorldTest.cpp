@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/GameConfig.h"
+#include "data/GameWorld.h"
+#include "data/PlayerState.h"
+#include "host/Assets.h"
+#include "host/LogCapture.h"
+#include "host/Material.h"
+#include "host/Scene.h"
+#include "host/Shader.h"
+#include "support/WorldFixture.h"
+
+using namespace VellmoorApp;
+using namespace VellmoorApp::Rts;
+using Rts::Testing::TestEntity;
+
+namespace {
+
+class GameWorldTest : public Rts::Testing::WorldFixture {};
+
+// Takes a host shader away for one test.
+class ShaderMissing {
+public:
+    explicit ShaderMissing(std::string name) : _name(std::move(name)) {
+        Host::Shader::SetAvailable(_name, false);
+    }
+    ~ShaderMissing() { Host::Shader::SetAvailable(_name, true); }
+
+private:
+    std::string _name;
+};
+
+}  // namespace
+
+TEST_F(GameWorldTest, CreateMakesTheCurrentWorldOnItsOwnObject) {
+    ASSERT_TRUE(world);
+    EXPECT_EQ(GameWorld::Current(), world);
+    EXPECT_EQ(world->GetObject().Name(), "GameWorld");
+    EXPECT_EQ(world->GetTransform().Parent(), nullptr);
+    EXPECT_EQ(world->Config(), config);
+    EXPECT_EQ(world->Player(), nullptr);
+    EXPECT_FALSE(world->Surface());
+    EXPECT_TRUE(world->Selection().Items().empty());
+    EXPECT_TRUE(world->Entities().empty());
+
+    auto player = std::make_shared<PlayerState>(nullptr);
+    world->SetPlayer(player);
+    EXPECT_EQ(world->Player(), player);
+}
+
+TEST_F(GameWorldTest, TheWorldIsCurrentFromItsCreationCallbackWhileConfigIsAbsent) {
+    Host::Ref<GameWorld> bare = scene.CreateObject("GameWorld")->AddComponent<GameWorld>();
+    EXPECT_EQ(GameWorld::Current(), bare);
+    EXPECT_EQ(bare->Config(), nullptr);
+    // Without a configuration the material cache still works; the map bounds are empty.
+    EXPECT_TRUE(bare->GetMaterial({1, 0, 0, 1}));
+    EXPECT_EQ(bare->MapBounds(), (RectF{0, 0, 0, 0}));
+}
+
+TEST_F(GameWorldTest, OnlyTheCurrentWorldClearsCurrentWhenDestroyed) {
+    Host::Ref<GameWorld> second = GameWorld::Create(scene, config);
+    EXPECT_EQ(GameWorld::Current(), second) << "the newest world replaces the current one";
+
+    scene.Destroy(world->GetObject());
+    scene.Step(0.1f);
+    EXPECT_FALSE(world);
+    EXPECT_EQ(GameWorld::Current(), second);
+
+    scene.Destroy(second->GetObject());
+    scene.Step(0.1f);
+    EXPECT_FALSE(GameWorld::Current());
+}
+
+TEST_F(GameWorldTest, RegistryHoldsEachEntityOnceInRegistrationOrder) {
+    Host::Ref<TestEntity> a = Spawn();
+    Host::Ref<TestEntity> b = Spawn();
+    world->Register(a);
+    world->Register(Host::Ref<Entity>());
+    EXPECT_EQ(world->Entities(), (std::vector<Host::Ref<Entity>>{a, b}));
+
+    Host::Ref<TestEntity> stranger = Spawn();
+    world->Unregister(stranger);
+    world->Unregister(stranger);
+    world->Unregister(Host::Ref<Entity>());
+    EXPECT_EQ(world->Entities(), (std::vector<Host::Ref<Entity>>{a, b}));
+    world->Unregister(a);
+    EXPECT_EQ(world->Entities(), (std::vector<Host::Ref<Entity>>{b}));
+}
+
+TEST_F(GameWorldTest, PostDropsAbsentAndEmptyMessages) {
+    world->Post("Not enough minerals");  // no listener: nothing happens
+
+    std::vector<std::string> first, second;
+    auto a = world->MessagePosted().Subscribe([&](const std::string& m) { first.push_back(m); });
+    world->MessagePosted().Subscribe([&](const std::string& m) { second.push_back(m); });
+
+    const std::optional<std::string> posts[] = {
+        std::nullopt, "", " ", "Can't reach the build site", std::nullopt, "\n"};
+    for (const auto& message : posts) {
+        world->Post(message);
+    }
+    world->Post(std::string_view("Not enough gas"));
+    const std::vector<std::string> expected{" ", "Can't reach the build site", "\n",
+                                            "Not enough gas"};
+    EXPECT_EQ(first, expected);
+    EXPECT_EQ(second, expected);
+
+    world->MessagePosted().Unsubscribe(a);
+    world->Post("later");
+    EXPECT_EQ(first.size(), expected.size());
+    EXPECT_EQ(second.back(), "later");
+}
+
+TEST_F(GameWorldTest, OneMaterialPerExactColour) {
+    const Rgba grey{0.5f, 0.5f, 0.5f, 1.f};
+    Host::Ref<Host::Material> m = world->GetMaterial(grey);
+    const std::size_t assets = Host::Assets::Count();
+    EXPECT_EQ(world->GetMaterial(grey), m);
+    EXPECT_EQ(world->GetMaterial({0.5f, 0.5f, 0.5f, 1.f}), m);
+    EXPECT_EQ(Host::Assets::Count(), assets) << "a cached colour creates nothing";
+    EXPECT_EQ(m->Color(), grey);
+    EXPECT_EQ(m->GetShader(), Host::Shader::Find("Standard"));
+
+    struct Case {
+        Rgba color;
+        bool sameAsGrey;
+    };
+    const Case cases[] = {{{0.5f, 0.5f, 0.5f, 0.99f}, false},
+                          {{0.5f, 0.5f, 0.51f, 1.f}, false},
+                          {{0.5f, 0.5f, 0.5f, 1.f}, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(world->GetMaterial(c.color) == m, c.sameAsGrey) << c.color.a;
+    }
+    // -0 and +0 are the same component value.
+    EXPECT_EQ(world->GetMaterial({-0.f, 0, 0, 1}), world->GetMaterial({0, 0, 0, 1}));
+}
+
+TEST_F(GameWorldTest, ACachedMaterialDestroyedFromOutsideIsReplaced) {
+    const Rgba grey{0.5f, 0.5f, 0.5f, 1.f};
+    Host::Ref<Host::Material> first = world->GetMaterial(grey);
+    Host::Assets::Destroy(first);
+    ASSERT_FALSE(first);
+    Host::Ref<Host::Material> second = world->GetMaterial(grey);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second == first);
+    EXPECT_EQ(second->Color(), grey);
+    EXPECT_EQ(world->GetMaterial(grey), second) << "the cache holds the new one";
+}
+
+TEST_F(GameWorldTest, MaterialsAreCopiesOfTheBaseMaterialWhenOneIsConfigured) {
+    Host::Ref<Host::Material> base = Host::Material::Create(Host::Shader::Find("Unlit/Color"));
+    base->SetColor({1, 0, 0, 1});
+    config->baseMaterial = base;
+    const Rgba green{0, 1, 0, 1};
+    Host::Ref<Host::Material> m = world->GetMaterial(green);
+    EXPECT_FALSE(m == base);
+    EXPECT_EQ(m->GetShader(), Host::Shader::Find("Unlit/Color"));
+    EXPECT_EQ(m->Color(), green);
+    EXPECT_EQ(base->Color(), (Rgba{1, 0, 0, 1})) << "the base is never changed";
+
+    // A base material that is gone falls back to the standard shader.
+    Host::Assets::Destroy(base);
+    EXPECT_EQ(world->GetMaterial({0, 0, 1, 1})->GetShader(), Host::Shader::Find("Standard"));
+}
+
+TEST_F(GameWorldTest, WithoutTheStandardShaderMaterialsUseTheSpriteShader) {
+    ShaderMissing missing("Standard");
+    EXPECT_EQ(world->GetMaterial({0.1f, 0.2f, 0.3f, 1})->GetShader(),
+              Host::Shader::Find("Sprites/Default"));
+}
+
+TEST_F(GameWorldTest, DestroyingTheWorldDestroysItsMaterials) {
+    Host::Ref<Host::Material> a = world->GetMaterial({1, 0, 0, 1});
+    Host::Ref<Host::Material> b = world->GetMaterial({0, 1, 0, 1});
+    Host::Assets::Destroy(b);  // already gone: skipped
+    // A NaN colour equals nothing, itself included: each request makes a material of its own,
+    // and the world still destroys them all.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Host::Ref<Host::Material> n1 = world->GetMaterial({nan, 0, 0, 1});
+    Host::Ref<Host::Material> n2 = world->GetMaterial({nan, 0, 0, 1});
+    EXPECT_FALSE(n1 == n2);
+    scene.Destroy(world->GetObject());
+    EXPECT_TRUE(a) << "destruction waits for the end of the frame";
+    scene.Step(0.1f);
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(n1);
+    EXPECT_FALSE(n2);
+}
+
+TEST_F(GameWorldTest, MapBoundsFollowTheMapSize) {
+    struct Case {
+        Vec2 mapSize;
+        RectF bounds;
+    };
+    const Case cases[] = {{{120, 120}, {-60, -60, 120, 120}},
+                          {{100, 80}, {-50, -40, 100, 80}},
+                          {{0, 0}, {0, 0, 0, 0}}};
+    for (const Case& c : cases) {
+        config->mapSize = c.mapSize;
+        EXPECT_EQ(world->MapBounds(), c.bounds) << c.mapSize.x << "x" << c.mapSize.y;
+    }
+}
+
+TEST_F(GameWorldTest, DestroyAllEntitiesClearsSelectionAndRegistry) {
+    Host::Ref<TestEntity> a = Spawn();
+    Host::Ref<TestEntity> b = Spawn();
+    Host::Ref<TestEntity> c = Spawn();
+    Host::Ref<TestEntity> gone = Spawn();
+    Host::Ref<Host::Object> bystander = scene.CreateObject("Bystander");
+    scene.Destroy(gone->GetObject());
+    scene.Step(0.1f);
+    ASSERT_FALSE(gone);
+    world->Entities().insert(world->Entities().begin() + 1, gone);  // a stale entry
+    world->Selection().Set({a, b, c});
+    int changes = 0;
+    world->Selection().Changed().Subscribe([&] { ++changes; });
+
+    world->DestroyAllEntities();
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(world->Selection().Items().empty());
+    EXPECT_TRUE(world->Entities().empty());
+    for (const auto& e : {a, b, c}) {
+        ASSERT_TRUE(e);
+        EXPECT_FALSE(e->Selected());
+        EXPECT_TRUE(e->GetObject().DestroyRequested());
+    }
+    EXPECT_FALSE(bystander->DestroyRequested());
+    EXPECT_FALSE(world->GetObject().DestroyRequested());
+
+    scene.Step(0.1f);
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+    EXPECT_FALSE(c);
+    EXPECT_TRUE(bystander);
+    EXPECT_TRUE(world->Entities().empty());
+}
+
+TEST_F(GameWorldTest, EntitiesOutliveTheWorldQuietly) {
+    Host::Ref<TestEntity> a = Spawn();
+    Host::Ref<TestEntity> b = Spawn();
+    Host::LogCapture log;
+    scene.Destroy(world->GetObject());
+    scene.Destroy(b->GetObject());  // in the same flush, after the world
+    scene.Step(0.1f);
+    ASSERT_FALSE(world);
+    EXPECT_FALSE(GameWorld::Current());
+    scene.Destroy(a->GetObject());
+    scene.Step(0.1f);
+    EXPECT_FALSE(a);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST(GameWorldTeardownTest, SceneTeardownTakesTheWorldAndItsEntitiesAlong) {
+    Host::Ref<Host::Material> material;
+    {
+        Host::Scene scene;
+        Host::Ref<GameWorld> world = GameWorld::Create(scene, std::make_shared<GameConfig>());
+        auto player = std::make_shared<PlayerState>(nullptr);
+        Host::Ref<Host::Object> o = scene.CreateObject("Entity");
+        o->AddComponent<TestEntity>()->Init(0.8f, player);
+        world->SetPlayer(player);
+        material = world->GetMaterial({0.2f, 0.2f, 0.2f, 1});
+        EXPECT_EQ(GameWorld::Current(), world);
+    }
+    EXPECT_FALSE(GameWorld::Current());
+    EXPECT_FALSE(material);
+}
