@@ -13,14 +13,14 @@ class DefaultDefSet final {
 public:
     DefaultDefSet() = default;
 
-    std::shared_ptr<UnitDef> worker;
-    std::shared_ptr<UnitDef> soldier;
-    std::shared_ptr<BuildingDef> mainBase;
-    std::shared_ptr<BuildingDef> supplyTower;
-    std::shared_ptr<BuildingDef> refinery;
-    std::shared_ptr<BuildingDef> barracks;
-    std::shared_ptr<RaceDef> race;
-    std::shared_ptr<GameConfig> config;
+    std::shared_ptr<UnitDef> Worker;
+    std::shared_ptr<UnitDef> Soldier;
+    std::shared_ptr<BuildingDef> MainBase;
+    std::shared_ptr<BuildingDef> SupplyTower;
+    std::shared_ptr<BuildingDef> Refinery;
+    std::shared_ptr<BuildingDef> Barracks;
+    std::shared_ptr<RaceDef> Race;
+    std::shared_ptr<GameConfig> Config;
 };
 
 }  // namespace VellmoorApp::Rts

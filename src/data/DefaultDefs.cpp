@@ -12,7 +12,7 @@ std::shared_ptr<T> DefaultDefs::New(std::string name) {
 DefaultDefSet DefaultDefs::Create() {
     DefaultDefSet set;
 
-    auto& worker = set.worker = New<UnitDef>("Worker");
+    auto& worker = set.Worker = New<UnitDef>("Worker");
     worker->displayName = "Worker";
     worker->mineralCost = 50;
     worker->supplyCost = 1;
@@ -28,7 +28,7 @@ DefaultDefSet DefaultDefs::Create() {
     worker->gatherSeconds = 2.f;
     worker->interactRange = 1.2f;
 
-    auto& soldier = set.soldier = New<UnitDef>("Soldier");
+    auto& soldier = set.Soldier = New<UnitDef>("Soldier");
     soldier->displayName = "Soldier";
     soldier->mineralCost = 50;
     soldier->supplyCost = 1;
@@ -39,7 +39,7 @@ DefaultDefSet DefaultDefs::Create() {
     soldier->visualSize = {0.7f, 1.1f, 0.7f};
     soldier->color = {0.85f, 0.3f, 0.3f, 1.f};
 
-    auto& tower = set.supplyTower = New<BuildingDef>("SupplyTower");
+    auto& tower = set.SupplyTower = New<BuildingDef>("SupplyTower");
     tower->displayName = "Supply Tower";
     tower->mineralCost = 100;
     tower->buildTime = 21.f;
@@ -47,7 +47,7 @@ DefaultDefSet DefaultDefs::Create() {
     tower->size = {2.f, 1.6f, 2.f};
     tower->color = {0.9f, 0.8f, 0.3f, 1.f};
 
-    auto& refinery = set.refinery = New<BuildingDef>("Refinery");
+    auto& refinery = set.Refinery = New<BuildingDef>("Refinery");
     refinery->displayName = "Refinery";
     refinery->mineralCost = 75;
     refinery->buildTime = 21.f;
@@ -55,7 +55,7 @@ DefaultDefSet DefaultDefs::Create() {
     refinery->size = {2.6f, 1.4f, 2.6f};
     refinery->color = {0.3f, 0.75f, 0.35f, 1.f};
 
-    auto& barracks = set.barracks = New<BuildingDef>("Barracks");
+    auto& barracks = set.Barracks = New<BuildingDef>("Barracks");
     barracks->displayName = "Barracks";
     barracks->mineralCost = 150;
     barracks->buildTime = 46.f;
@@ -63,7 +63,7 @@ DefaultDefSet DefaultDefs::Create() {
     barracks->size = {4.f, 2.2f, 3.2f};
     barracks->color = {0.75f, 0.35f, 0.35f, 1.f};
 
-    auto& mainBase = set.mainBase = New<BuildingDef>("MainBase");
+    auto& mainBase = set.MainBase = New<BuildingDef>("MainBase");
     mainBase->displayName = "Main Base";
     mainBase->mineralCost = 400;
     mainBase->buildTime = 71.f;
@@ -73,7 +73,7 @@ DefaultDefSet DefaultDefs::Create() {
     mainBase->size = {5.f, 3.f, 5.f};
     mainBase->color = {0.35f, 0.45f, 0.75f, 1.f};
 
-    auto& race = set.race = New<RaceDef>("RaceA");
+    auto& race = set.Race = New<RaceDef>("RaceA");
     race->displayName = "Race A";
     race->townHall = mainBase;
     race->worker = worker;
@@ -82,7 +82,7 @@ DefaultDefSet DefaultDefs::Create() {
     race->startingMinerals = 50;
     race->startingGas = 0;
 
-    auto& config = set.config = New<GameConfig>("GameConfig");
+    auto& config = set.Config = New<GameConfig>("GameConfig");
     config->playerRace = race;
 
     return set;

@@ -21,7 +21,7 @@ TEST(DefaultDefsTest, UnitTypes) {
         bool isWorker;
     };
     const Case cases[] = {
-        {*set.worker,
+        {*set.Worker,
          "Worker",
          12.f,
          4.f,
@@ -29,7 +29,7 @@ TEST(DefaultDefsTest, UnitTypes) {
          {0.7f, 1.f, 0.7f},
          {0.95f, 0.85f, 0.4f, 1.f},
          true},
-        {*set.soldier,
+        {*set.Soldier,
          "Soldier",
          18.f,
          3.5f,
@@ -58,7 +58,7 @@ TEST(DefaultDefsTest, UnitTypes) {
         EXPECT_EQ(c.def.gatherSeconds, 2.f);
         EXPECT_EQ(c.def.interactRange, 1.2f);
     }
-    EXPECT_EQ(static_cast<int>(set.soldier->shape), 3);
+    EXPECT_EQ(static_cast<int>(set.Soldier->shape), 3);
 }
 
 TEST(DefaultDefsTest, BuildingTypes) {
@@ -75,7 +75,7 @@ TEST(DefaultDefsTest, BuildingTypes) {
         Rgba color;
     };
     const Case cases[] = {
-        {*set.supplyTower,
+        {*set.SupplyTower,
          "SupplyTower",
          "Supply Tower",
          100,
@@ -86,7 +86,7 @@ TEST(DefaultDefsTest, BuildingTypes) {
          {},
          {2.f, 1.6f, 2.f},
          {0.9f, 0.8f, 0.3f, 1.f}},
-        {*set.refinery,
+        {*set.Refinery,
          "Refinery",
          "Refinery",
          75,
@@ -97,7 +97,7 @@ TEST(DefaultDefsTest, BuildingTypes) {
          {},
          {2.6f, 1.4f, 2.6f},
          {0.3f, 0.75f, 0.35f, 1.f}},
-        {*set.barracks,
+        {*set.Barracks,
          "Barracks",
          "Barracks",
          150,
@@ -105,10 +105,10 @@ TEST(DefaultDefsTest, BuildingTypes) {
          0,
          false,
          false,
-         {set.soldier},
+         {set.Soldier},
          {4.f, 2.2f, 3.2f},
          {0.75f, 0.35f, 0.35f, 1.f}},
-        {*set.mainBase,
+        {*set.MainBase,
          "MainBase",
          "Main Base",
          400,
@@ -116,7 +116,7 @@ TEST(DefaultDefsTest, BuildingTypes) {
          15,
          true,
          false,
-         {set.worker},
+         {set.Worker},
          {5.f, 3.f, 5.f},
          {0.35f, 0.45f, 0.75f, 1.f}},
     };
@@ -139,20 +139,20 @@ TEST(DefaultDefsTest, BuildingTypes) {
 
 TEST(DefaultDefsTest, RaceAndConfigLinkTheSet) {
     const DefaultDefSet set = DefaultDefs::Create();
-    const RaceDef& race = *set.race;
+    const RaceDef& race = *set.Race;
     EXPECT_EQ(race.Name(), "RaceA");
     EXPECT_EQ(race.displayName, "Race A");
-    EXPECT_EQ(race.townHall, set.mainBase);
-    EXPECT_EQ(race.worker, set.worker);
+    EXPECT_EQ(race.townHall, set.MainBase);
+    EXPECT_EQ(race.worker, set.Worker);
     EXPECT_EQ(race.workerBuilds, (std::vector<std::shared_ptr<BuildingDef>>{
-                                     set.supplyTower, set.refinery, set.barracks}));
+                                     set.SupplyTower, set.Refinery, set.Barracks}));
     EXPECT_EQ(race.startingWorkers, 12);
     EXPECT_EQ(race.startingMinerals, 50);
     EXPECT_EQ(race.startingGas, 0);
 
-    const GameConfig& config = *set.config;
+    const GameConfig& config = *set.Config;
     EXPECT_EQ(config.Name(), "GameConfig");
-    EXPECT_EQ(config.playerRace, set.race);
+    EXPECT_EQ(config.playerRace, set.Race);
     // Everything else keeps its default.
     const GameConfig fresh;
     EXPECT_FALSE(config.baseMaterial);
@@ -168,9 +168,9 @@ TEST(DefaultDefsTest, EachCallMakesEightNewDistinctRecords) {
     const DefaultDefSet a = DefaultDefs::Create();
     const DefaultDefSet b = DefaultDefs::Create();
     auto records = [](const DefaultDefSet& s) {
-        return std::vector<const void*>{s.worker.get(),      s.soldier.get(),  s.mainBase.get(),
-                                        s.supplyTower.get(), s.refinery.get(), s.barracks.get(),
-                                        s.race.get(),        s.config.get()};
+        return std::vector<const void*>{s.Worker.get(),      s.Soldier.get(),  s.MainBase.get(),
+                                        s.SupplyTower.get(), s.Refinery.get(), s.Barracks.get(),
+                                        s.Race.get(),        s.Config.get()};
     };
     std::set<const void*> all;
     for (const DefaultDefSet* s : {&a, &b}) {
@@ -180,5 +180,5 @@ TEST(DefaultDefsTest, EachCallMakesEightNewDistinctRecords) {
         }
     }
     EXPECT_EQ(all.size(), 16u) << "distinct within a set and shared with no other call";
-    EXPECT_EQ(b.race->townHall, b.mainBase);
+    EXPECT_EQ(b.Race->townHall, b.MainBase);
 }
