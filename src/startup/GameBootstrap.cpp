@@ -1,0 +1,159 @@
+#include "startup/GameBootstrap.h"
+
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include <glm/trigonometric.hpp>
+
+#include "data/GameConfig.h"
+#include "data/GameWorld.h"
+#include "data/PlayerState.h"
+#include "data/RaceDef.h"
+#include "entities/Building.h"
+#include "entities/ResourceNode.h"
+#include "entities/Unit.h"
+#include "entities/Worker.h"
+#include "host/Log.h"
+#include "host/MeshRenderer.h"
+#include "host/NavMeshSurface.h"
+#include "host/Primitive.h"
+#include "host/Scene.h"
+
+namespace VellmoorApp::Rts {
+
+namespace {
+
+// The mineral arc: patches this far from the base, from 155 to 295 degrees (measured from +X
+// toward +Z), so it is centred on 225 degrees, on the base's side away from the map centre.
+constexpr float PatchDistance = 8.5f;
+constexpr float ArcStartDeg = 155.f;
+constexpr float ArcSpanDeg = 140.f;
+// The geysers flank the side of the base that faces the map centre.
+constexpr Vec3 GeyserOffsets[] = {{11.f, 0.f, -3.f}, {-3.f, 0.f, 11.f}};
+// Starting workers appear within this much of the spawn point on X and on Z.
+constexpr float SpawnJitter = 0.6f;
+
+// What a configuration lacks for a match to be built from it; the first gap found, or nothing.
+// Building stops before anything is made, so no half-built world is left behind.
+std::optional<std::string_view> ConfigProblem(const GameConfig* config) {
+    if (config == nullptr) {
+        return "GameBootstrap: config is not assigned.";
+    }
+    const RaceDef* race = config->playerRace.get();
+    if (race == nullptr) {
+        return "GameBootstrap: config has no player race.";
+    }
+    if (!race->townHall) {
+        return "GameBootstrap: race has no town hall.";
+    }
+    if (!race->worker && race->startingWorkers > 0) {
+        return "GameBootstrap: race has no worker type.";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void GameBootstrap::Start() {
+    if (!autoBuild) {
+        return;  // the configuration is not even looked at
+    }
+    Build();
+}
+
+void GameBootstrap::Build() {
+    if (std::optional<std::string_view> problem = ConfigProblem(config.get())) {
+        Host::Log::Error(*problem);
+        return;
+    }
+    _world = GameWorld::Create(GetScene(), config);
+    BuildGround();
+
+    auto player = std::make_shared<PlayerState>(config->playerRace);
+    _world->SetPlayer(player);
+
+    _mainBase = Building::Place(config->playerRace->townHall, player, BasePosition, nullptr, true);
+
+    const std::vector<Host::Ref<ResourceNode>> patches = BuildResources();
+    SpawnStartingWorkers(player, patches);
+
+    if (createUi) {
+        BuildUi();
+    }
+}
+
+void GameBootstrap::OnDestroy() {
+    if (!_world) {
+        return;
+    }
+    _world->DestroyAllEntities();
+    // The ground goes with the world's object; the world then drops its materials and Current.
+    GetScene().Destroy(_world->GetObject());
+}
+
+void GameBootstrap::BuildGround() {
+    Host::Scene& scene = GetScene();
+    Host::Ref<Host::Object> ground = Host::Primitive::Create(scene, PrimitiveKind::Cube);
+    ground->SetName("Ground");
+    Host::Transform& t = ground->GetTransform();
+    t.SetParent(&_world->GetTransform(), false);
+    // Top face at y = 0 over exactly the map rectangle.
+    t.SetLocalPosition({0.f, -0.5f, 0.f});
+    t.SetLocalScale({config->mapSize.x, 1.f, config->mapSize.y});
+    if (auto renderer = ground->GetComponent<Host::MeshRenderer>()) {
+        renderer->SetSharedMaterial(_world->GetMaterial(config->groundColor));
+    }
+    // Baked from the ground alone; buildings carve their footprints out of it afterwards.
+    Host::Ref<Host::NavMeshSurface> surface = ground->AddComponent<Host::NavMeshSurface>();
+    surface->Bake();
+    _world->SetSurface(surface);
+}
+
+std::vector<Host::Ref<ResourceNode>> GameBootstrap::BuildResources() {
+    const int count = config->mineralPatchCount;
+    const int n = count >= 2 ? count : 1;
+    std::vector<Host::Ref<ResourceNode>> patches;
+    patches.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        float t = count >= 2 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.5f;
+        t = t < 0.f ? 0.f : (t > 1.f ? 1.f : t);
+        const float a = glm::radians(ArcStartDeg + ArcSpanDeg * t);
+        const Vec3 position =
+            BasePosition + Vec3(PatchDistance * std::cos(a), 0.f, PatchDistance * std::sin(a));
+        patches.push_back(
+            ResourceNode::Create(ResourceType::Minerals, position, config->mineralPerPatch));
+    }
+    for (const Vec3& offset : GeyserOffsets) {
+        ResourceNode::Create(ResourceType::Gas, BasePosition + offset, config->gasPerGeyser);
+    }
+    return patches;
+}
+
+void GameBootstrap::SpawnStartingWorkers(const std::shared_ptr<PlayerState>& player,
+                                         const std::vector<Host::Ref<ResourceNode>>& patches) {
+    const std::shared_ptr<RaceDef> race = config->playerRace;
+    Host::Random& random = GetScene().GetRandom();
+    for (int i = 0; i < race->startingWorkers; ++i) {
+        const float jx = random.Range(-SpawnJitter, SpawnJitter);
+        const float jz = random.Range(-SpawnJitter, SpawnJitter);
+        const Vec3 p = _mainBase->FindSpawnPoint();
+        Host::Ref<Unit> unit = Unit::Spawn(race->worker, player, {p.x + jx, p.y, p.z + jz});
+        if (!unit) {
+            continue;  // warned by Spawn; its patch stays one worker short
+        }
+        player->UseSupply(race->worker->supplyCost);
+        if (!config->autoStartMining || patches.empty()) {
+            continue;
+        }
+        if (Host::Ref<Worker> worker = unit.As<Worker>()) {
+            worker->OrderGather(patches[static_cast<std::size_t>(i) % patches.size()]);
+        }
+    }
+}
+
+void GameBootstrap::BuildUi() {
+    // The camera, placement ghost, display and input are wired here once they exist.
+}
+
+}  // namespace VellmoorApp::Rts
