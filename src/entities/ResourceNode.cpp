@@ -1,0 +1,109 @@
+#include "entities/ResourceNode.h"
+
+#include <algorithm>
+
+#include "data/GameWorld.h"
+#include "entities/Building.h"
+#include "entities/Visuals.h"
+#include "host/BoxCollider.h"
+#include "host/NavMeshObstacle.h"
+#include "host/Object.h"
+#include "host/Scene.h"
+
+namespace VellmoorApp::Rts {
+
+const Rgba ResourceNode::MineralColor{0.35f, 0.65f, 1.f, 1.f};
+const Rgba ResourceNode::GeyserColor{0.2f, 0.55f, 0.3f, 1.f};
+
+namespace {
+
+const char* NameOf(ResourceType type) {
+    return type == ResourceType::Minerals ? "Mineral Patch" : "Gas Geyser";
+}
+
+}  // namespace
+
+Host::Ref<ResourceNode> ResourceNode::Create(ResourceType type, Vec3 position, int amount) {
+    Host::Scene& scene = GameWorld::Current()->GetScene();
+    Host::Ref<Host::Object> object = scene.CreateObject(NameOf(type));
+    object->GetTransform().SetPosition({position.x, 0.f, position.z});
+    Host::Ref<ResourceNode> node = object->AddComponent<ResourceNode>();
+    node->Init(type, amount);
+    return node;
+}
+
+void ResourceNode::Init(ResourceType type, int amount) {
+    _type = type;
+    _remaining = amount;
+    SetOwner(nullptr);
+
+    const bool minerals = type == ResourceType::Minerals;
+    const float side = minerals ? 1.4f : 2.6f;
+    const float height = minerals ? 1.f : 0.5f;
+    _half = {side * 0.5f, side * 0.5f};
+    const Vec3 center{0.f, height * 0.5f, 0.f};
+    const Vec3 size{side, height, side};
+
+    _visual = Visuals::Primitive(PrimitiveKind::Cube, GetTransform(), "Visual", center, size,
+                                 minerals ? MineralColor : GeyserColor, false);
+
+    // The node's only collider: picks hit it.
+    _collider = GetObject().AddComponent<Host::BoxCollider>();
+    _collider->SetCenter(center);
+    _collider->SetSize(size);
+
+    _obstacle = GetObject().AddComponent<Host::NavMeshObstacle>();
+    _obstacle->SetCenter(center);
+    _obstacle->SetSize(size);
+    _obstacle->SetCarving(true);
+
+    RegisterEntity(0.8f * side);
+}
+
+int ResourceNode::Extract(int amount) {
+    // Never negative: a request below 0 must not put anything back into the node.
+    const int taken = std::max(0, std::min(amount, _remaining));
+    _remaining -= taken;
+    if (_remaining <= 0 && _type == ResourceType::Minerals) {
+        // Carried out after this frame's updates; the node stays readable until then.
+        GetScene().Destroy(GetObject());
+    }
+    return taken;
+}
+
+void ResourceNode::AttachRefinery(Host::Ref<Building> refinery) {
+    _refinery = std::move(refinery);
+    if (Host::Object* visual = _visual.Get()) {
+        visual->SetActive(false);
+    }
+    if (Host::BoxCollider* collider = _collider.Get()) {
+        collider->SetEnabled(false);
+    }
+    if (Host::NavMeshObstacle* obstacle = _obstacle.Get()) {
+        obstacle->SetEnabled(false);
+    }
+}
+
+std::string ResourceNode::DisplayName() const {
+    return NameOf(_type);
+}
+
+bool ResourceNode::CanBeGathered() const {
+    if (_remaining <= 0) {
+        return false;
+    }
+    if (_type == ResourceType::Minerals) {
+        return true;
+    }
+    const Building* refinery = _refinery.Get();
+    return refinery && refinery->IsComplete();
+}
+
+Host::Ref<Entity> ResourceNode::GatherPoint() {
+    if (_refinery) {
+        return _refinery;
+    }
+    return SelfAs<Entity>();
+}
+
+}  // namespace VellmoorApp::Rts
