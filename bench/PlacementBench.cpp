@@ -32,6 +32,9 @@ void* operator new(std::size_t size) {
 void* operator new[](std::size_t size) {
     return ::operator new(size);
 }
+// GCC cannot see that every pointer reaching these came from the malloc in operator new above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
     std::free(p);
 }
@@ -44,6 +47,7 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 
 using namespace VellmoorApp;
 using namespace VellmoorApp::Rts;
@@ -112,7 +116,7 @@ void BM_RefusalBlockedSite(benchmark::State& state) {
 BENCHMARK(BM_RefusalBlockedSite);
 
 void BM_FindGeyserNear(benchmark::State& state) {
-    Run(state, [](Match& m) { return Placement::FindGeyserNear({-2, 0, 54}, 4.f).Present(); });
+    Run(state, [](Match&) { return Placement::FindGeyserNear({-2, 0, 54}, 4.f).Present(); });
 }
 BENCHMARK(BM_FindGeyserNear);
 
