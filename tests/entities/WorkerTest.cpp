@@ -13,7 +13,7 @@
 #include "host/Collider.h"
 #include "host/MeshRenderer.h"
 #include "host/NavMeshAgent.h"
-#include "support/GroundFixture.h"
+#include "support/PlayFixture.h"
 
 using namespace VellmoorApp;
 using namespace VellmoorApp::Rts;
@@ -25,7 +25,7 @@ constexpr Rgba White{1.f, 1.f, 1.f, 1.f};
 constexpr Rgba MineralsCargo{0.5f, 0.8f, 1.f, 1.f};
 constexpr Rgba GasCargo{0.4f, 1.f, 0.5f, 1.f};
 
-class WorkerTest : public Rts::Testing::GroundFixture {
+class WorkerTest : public Rts::Testing::PlayFixture {
 protected:
     static Host::Ref<Host::Object> Marker(const Host::Ref<Worker>& w) {
         return w->GetObject().FindChild("Cargo");

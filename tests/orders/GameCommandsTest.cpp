@@ -14,7 +14,7 @@
 #include "entities/Worker.h"
 #include "host/NavMeshAgent.h"
 #include "orders/GameCommands.h"
-#include "support/GroundFixture.h"
+#include "support/PlayFixture.h"
 
 using namespace VellmoorApp;
 using namespace VellmoorApp::Rts;
@@ -23,7 +23,7 @@ using State = Worker::State;
 
 namespace {
 
-class GameCommandsTest : public Rts::Testing::GroundFixture {
+class GameCommandsTest : public Rts::Testing::PlayFixture {
 protected:
     static Vec3 Destination(const Host::Ref<Unit>& unit) {
         return unit->GetComponent<Host::NavMeshAgent>()->Destination();
@@ -101,19 +101,19 @@ TEST_F(GameCommandsTest, MoveLaysOutOnlyTheIssuersPresentUnits) {
 TEST_F(GameCommandsTest, MoveKeepsEverySlotOneInsideTheMapEdge) {
     std::vector<Host::Ref<Unit>> units;
     for (int i = 0; i < 4; ++i) {
-        units.push_back(SpawnSoldier({25.f, 0, 20.f + static_cast<float>(i)}));
+        units.push_back(SpawnSoldier({55.f, 0, 50.f + static_cast<float>(i)}));
     }
     Settle();
-    // The map is 60 by 60: slots beyond 29 on either axis are pulled back to 29.
-    EXPECT_EQ(GameCommands::Move(player, units, {29.8f, 0, -29.8f}), std::nullopt);
-    ExpectOnGround(Destination(units[0]), 29.f, -29.f);
-    ExpectOnGround(Destination(units[1]), 29.f, -29.f);
-    ExpectOnGround(Destination(units[2]), 29.f, -29.f);
-    ExpectOnGround(Destination(units[3]), 29.f, -29.f);
+    // The map is 120 by 120: slots beyond 59 on either axis are pulled back to 59.
+    EXPECT_EQ(GameCommands::Move(player, units, {59.8f, 0, -59.8f}), std::nullopt);
+    ExpectOnGround(Destination(units[0]), 59.f, -59.f);
+    ExpectOnGround(Destination(units[1]), 59.f, -59.f);
+    ExpectOnGround(Destination(units[2]), 59.f, -59.f);
+    ExpectOnGround(Destination(units[3]), 59.f, -59.f);
     for (const auto& u : units) {
         const Vec3 d = Destination(u);
-        EXPECT_LE(d.x, 29.f + 1e-4f);
-        EXPECT_GE(d.z, -29.f - 1e-4f);
+        EXPECT_LE(d.x, 59.f + 1e-4f);
+        EXPECT_GE(d.z, -59.f - 1e-4f);
     }
 }
 
@@ -256,7 +256,7 @@ TEST_F(GameCommandsTest, BuildRefusalsInCheckOrderChangeNothing) {
     const std::vector<Host::Ref<Worker>> mine{own};
     const std::vector<Host::Ref<Worker>> theirs{foreign, Host::Ref<Worker>()};
     const Vec3 free{10, 0, 10};
-    const Vec3 outside{40, 0, 0};
+    const Vec3 outside{59.5f, 0, 0};  // half a unit beyond the edge
     const Vec3 taken{-10, 0, -10};
     struct Case {
         const char* name;

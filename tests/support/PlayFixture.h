@@ -1,32 +1,26 @@
 #pragma once
-// A match without start-up: the built-in content, a world with a real baked ground, one player
-// holding plenty of minerals, the posted messages collected, and helpers that place entities and
-// run the clock. Map sizes stay small so each test bakes quickly.
-#include <gtest/gtest.h>
-
+// MatchFixture with what order and start-up tests need on top: a second player for ownership
+// tests, the posted messages collected, helpers that place entities, and a coarser clock for
+// long walks. The player starts rich so costs rarely get in the way.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "data/DefaultDefSet.h"
-#include "data/GameWorld.h"
-#include "data/PlayerState.h"
 #include "data/ResourceType.h"
 #include "entities/Building.h"
 #include "entities/ResourceNode.h"
 #include "entities/Unit.h"
 #include "entities/Worker.h"
-#include "host/NavMeshSurface.h"
-#include "host/Scene.h"
+#include "support/MatchFixture.h"
 
 namespace VellmoorApp::Rts::Testing {
 
-class GroundFixture : public ::testing::Test {
+class PlayFixture : public MatchFixture {
 protected:
-    static constexpr float Frame = 0.05f;  // seconds of scaled time per step
+    static constexpr float Frame = 0.05f;  // seconds of scaled time per Run step
 
-    explicit GroundFixture(Vec2 mapSize = {60.f, 60.f});
+    PlayFixture();
 
     // The player's own unless another owner is given.
     Host::Ref<Worker> SpawnWorker(Vec3 position, std::shared_ptr<PlayerState> owner = nullptr);
@@ -38,15 +32,11 @@ protected:
     Host::Ref<ResourceNode> AddNode(ResourceType type, Vec3 position, int amount = 1500);
 
     void Run(float seconds);
-    // Steps until done() holds (checked before each step); false when maxSeconds run out first.
+    // Steps of Frame until done() holds (checked before each step); false when maxSeconds run
+    // out first.
     bool RunUntil(const std::function<bool()>& done, float maxSeconds);
 
-    Host::Scene scene;
-    DefaultDefSet defs;
-    Host::Ref<GameWorld> world;
-    Host::Ref<Host::NavMeshSurface> surface;
-    std::shared_ptr<PlayerState> player;
-    std::shared_ptr<PlayerState> rival;  // another player, for ownership tests
+    std::shared_ptr<PlayerState> rival;
     std::vector<std::string> messages;
 };
 
