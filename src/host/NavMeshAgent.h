@@ -6,14 +6,12 @@
 // toward its motion at the angular speed. Place the object before adding the agent; once on the
 // surface, move it with Warp. A disabled agent, or one on an inactive object, leaves the surface.
 //
-// Path state, as the queries report it:
-//   no destination (new, ResetPath, Warp)   PathPending false, HasPath false, RemainingDistance 0
-//   path being computed                      PathPending true,  HasPath false, RemainingDistance
-//   inf walking its path                         PathPending false, HasPath true, RemainingDistance
-//                                            = length of the straight path to its end
-//   arrived (within the stopping distance)   PathPending false, HasPath false, RemainingDistance 0
-//   no path could be found                   PathPending false, HasPath false, RemainingDistance
-//   inf
+// Path state, as the queries report it (P = PathPending, H = HasPath, R = RemainingDistance):
+//   no destination (new, after ResetPath or Warp)   P false  H false  R 0
+//   path being computed                              P true   H false  R infinity
+//   walking its path                                 P false  H true   R straight-path length left
+//   arrived (within the stopping distance)           P false  H false  R 0
+//   no path could be found                           P false  H false  R infinity
 // The agent arrives when its distance to the path's end is within StoppingDistance() + 0.01,
 // whatever its speed; with auto-braking it decelerates at its acceleration so as to stop there.
 // When the destination cannot be reached the path ends at the nearest reachable point; when an

@@ -12,7 +12,9 @@
 //   3. the crowd advances, in substeps of at most MaxSubstep seconds, and every agent's object
 //      follows its agent. A paused clock (delta 0) moves nothing.
 // Everything is done in registration order, with no clock or randomness of its own, so identical
-// inputs (frame times, order of calls) give identical results.
+// inputs (frame times, order of calls) give identical results. Baking spreads the tiles over a
+// few threads, but each tile is built on its own and added in tile order, so the mesh does not
+// depend on their timing.
 #include <memory>
 #include <optional>
 #include <vector>
