@@ -1,5 +1,6 @@
 #pragma once
 // Base of the physics colliders. A disabled collider is skipped by ray casts and by baking.
+// Colliders join their scene's PhysicsWorld when added and leave it when destroyed.
 #include "host/Component.h"
 
 namespace VellmoorApp::Host {
@@ -7,6 +8,10 @@ namespace VellmoorApp::Host {
 class Collider : public Component {
 public:
     bool IsEnabled() const { return Enabled(); }
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
 };
 
 }  // namespace VellmoorApp::Host

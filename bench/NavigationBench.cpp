@@ -1,0 +1,149 @@
+// Navigation figures: baking the default ground, carving a building's obstacle, and one
+// navigation step with many agents beside a bare dtCrowd update of the same agents on the same
+// mesh (the counters bare_ms and layer_overhead_pct).
+#include <benchmark/benchmark.h>
+#include <recastnavigation/DetourCrowd.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "host/NavMeshAgent.h"
+#include "host/NavMeshObstacle.h"
+#include "host/NavMeshSurface.h"
+#include "host/Navigation.h"
+#include "host/Primitive.h"
+#include "host/Scene.h"
+
+using namespace VellmoorApp::Host;
+
+namespace {
+
+constexpr float Dt = 1.f / 60.f;
+
+Ref<NavMeshSurface> MakeGround(Scene& scene) {
+    Ref<Object> ground = Primitive::Create(scene, PrimitiveKind::Cube);
+    ground->GetTransform().SetLocalScale({120, 1, 120});
+    ground->GetTransform().SetPosition({0, -0.5f, 0});
+    return ground->AddComponent<NavMeshSurface>();
+}
+
+void BM_BakeDefaultGround(benchmark::State& state) {
+    Scene scene;
+    Ref<NavMeshSurface> surface = MakeGround(scene);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(surface->Bake());
+    }
+    state.SetLabel("120 x 120 ground, 144 tiles, target <= 60 ms");
+}
+BENCHMARK(BM_BakeDefaultGround)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Adding a 3 x 2 x 3 building obstacle and running the navigation step that rebuilds its tiles.
+// Arg 0: in the middle of a tile; arg 1: on a tile corner (four tiles).
+void BM_PlaceBuildingObstacle(benchmark::State& state) {
+    Scene scene;
+    MakeGround(scene)->Bake();
+    Navigation& nav = scene.System<Navigation>();
+    const float tile = 64 * NavMeshSurface::Settings{}.cellSize;
+    const float corner = -60.f + 6.f * tile;
+    const Vec3 at = state.range(0) == 0 ? Vec3(corner - 0.5f * tile, 0, corner - 0.5f * tile)
+                                        : Vec3(corner, 0, corner);
+    for (auto _ : state) {
+        Ref<Object> building = scene.CreateObject("Building");
+        building->GetTransform().SetPosition(at);
+        Ref<NavMeshObstacle> obstacle = building->AddComponent<NavMeshObstacle>();
+        obstacle->SetCenter({0, 1, 0});
+        obstacle->SetSize({3, 2, 3});
+        obstacle->SetCarving(true);
+        nav.Step(scene);
+        benchmark::DoNotOptimize(obstacle->IsCarved());
+
+        state.PauseTiming();
+        scene.Destroy(*building);
+        scene.FlushDestroyed();
+        nav.Step(scene);
+        state.ResumeTiming();
+    }
+    state.SetLabel(state.range(0) == 0 ? "one tile, target <= 0.5 ms"
+                                       : "four tiles, target <= 0.5 ms");
+}
+BENCHMARK(BM_PlaceBuildingObstacle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Two blocks of agents crossing the map head-on, equal priorities. Each iteration times one
+// navigation step of the scene and, beside it, one update of a bare dtCrowd holding copies of
+// the same agents (same parameters, positions and targets) on the same mesh.
+void BM_NavigationStep(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Scene scene;
+    MakeGround(scene)->Bake();
+    Navigation& nav = scene.System<Navigation>();
+    const int perSide = count / 2;
+    const int columns = static_cast<int>(std::ceil(std::sqrt(perSide / 2.0)));
+    std::vector<Ref<NavMeshAgent>> agents;
+    for (int i = 0; i < count; ++i) {
+        const int side = i < perSide ? -1 : 1;
+        const int k = i < perSide ? i : i - perSide;
+        const float x = side * (8.f + (k % columns) * 1.2f);
+        const float z = -30.f + (k / columns) * 1.2f;
+        Ref<Object> o = scene.CreateObject("Agent");
+        o->GetTransform().SetPosition({x, 0, z});
+        Ref<NavMeshAgent> agent = o->AddComponent<NavMeshAgent>();
+        agent->SetAcceleration(30.f);
+        agent->SetStoppingDistance(0.05f);
+        agent->SetDestination({-side * 55.f, 0, z});
+        agents.push_back(agent);
+    }
+
+    dtCrowd* ours = nav.DetourCrowd();
+    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> bare(dtAllocCrowd(), dtFreeCrowd);
+    bare->init(Navigation::MaxAgents, Navigation::MaxAgentRadius, nav.DetourNavMesh());
+    bare->setObstacleAvoidanceParams(0, ours->getObstacleAvoidanceParams(0));
+    for (const auto& agent : agents) {
+        const dtCrowdAgent* a = ours->getAgent(agent->CrowdIndex());
+        const int idx = bare->addAgent(a->npos, &a->params);
+        bare->requestMoveTarget(idx, a->targetRef, a->targetPos);
+    }
+    for (int i = 0; i < 30; ++i) {  // paths planned, blocks under way
+        scene.GetTime().Advance(Dt);
+        nav.Step(scene);
+        bare->update(Dt, nullptr);
+    }
+
+    // The two run in turns, each first every other iteration, so neither gains from the other
+    // having warmed the caches.
+    using Clock = std::chrono::steady_clock;
+    double oursSeconds = 0.0, bareSeconds = 0.0;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        scene.GetTime().Advance(Dt);
+        double step = 0.0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool runOurs = (turn == 0) == oursFirst;
+            const auto t0 = Clock::now();
+            if (runOurs) {
+                nav.Step(scene);
+            } else {
+                bare->update(Dt, nullptr);
+            }
+            const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+            (runOurs ? oursSeconds : bareSeconds) += seconds;
+            step = runOurs ? seconds : step;
+        }
+        oursFirst = !oursFirst;
+        state.SetIterationTime(step);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = bareSeconds / n * 1e3;
+    state.counters["layer_overhead_pct"] = (oursSeconds / bareSeconds - 1.0) * 100.0;
+    state.counters["on_surface"] = nav.AgentsOnSurface();
+}
+BENCHMARK(BM_NavigationStep)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
