@@ -168,6 +168,7 @@ TEST_F(UnitTest, AUnitWalksToItsPointAndStopsMoving) {
     EXPECT_EQ(u->StatusText(), "Idle");
 
     u->OrderMove({10, 0, 5});
+    EXPECT_TRUE(u->IsMoving()) << "moving from the order on, while the path is worked out";
     Step();
     EXPECT_TRUE(u->IsMoving());
     EXPECT_EQ(u->StatusText(), "Moving");
