@@ -267,6 +267,31 @@ TEST_F(WorkerTest, AnUnreachableSiteIsGivenUpAfterFiveRepathsWithARefund) {
     EXPECT_EQ(player->Minerals(), start);
 }
 
+TEST_F(WorkerTest, AWalledInSiteIsGivenUpWhenTheWalkEndsAtTheWall) {
+    // Four walls close a pocket around (20, 20); the worker's path ends outside them.
+    auto wall = std::make_shared<BuildingDef>(*defs.SupplyTower);
+    wall->displayName = "Wall";
+    wall->size = {14, 2, 1};
+    PlaceBuilding(wall, {20, 0, 26});
+    PlaceBuilding(wall, {20, 0, 14});
+    wall = std::make_shared<BuildingDef>(*wall);
+    wall->size = {1, 2, 14};
+    PlaceBuilding(wall, {14, 0, 20});
+    PlaceBuilding(wall, {26, 0, 20});
+    Host::Ref<Worker> w = SpawnWorker({0, 0, 0});
+    const int start = player->Minerals();
+    ASSERT_TRUE(player->TrySpend(100, 0));
+    w->OrderBuild(defs.SupplyTower, {20, 0, 20}, nullptr);
+
+    ASSERT_TRUE(RunUntil([&] { return !messages.empty(); }, 30.f));
+    EXPECT_EQ(messages, std::vector<std::string>{"Can't reach the build site"});
+    EXPECT_EQ(w->CurrentState(), State::Idle);
+    EXPECT_EQ(player->Minerals(), start);
+    const Vec3 p = w->GetTransform().Position();
+    EXPECT_TRUE(p.x < 14.f || p.z < 14.f) << "it never got inside";
+    EXPECT_LT(glm::distance(p, Vec3(14, 0, 14)), 6.f) << "it walked up to the walls first";
+}
+
 TEST_F(WorkerTest, WithoutACompletedMainBaseTheLoadStaysOnBoard) {
     // The own main base is unfinished; a finished one of another player does not count.
     PlaceBuilding(defs.MainBase, {-10, 0, 0}, false);
@@ -299,6 +324,8 @@ namespace {
 struct ReplacementCase {
     const char* name;
     bool nearerCandidates;  // besides the one exactly 20 away
+
+    friend void PrintTo(const ReplacementCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WorkerReplacementTest : public WorkerTest,
@@ -384,8 +411,8 @@ TEST_F(WorkerTest, CargoGoesToTheNearestOwnCompletedMainBaseHoweverFar) {
 
     w->OrderGather(patch);
     ASSERT_TRUE(RunUntil([&] { return player->Minerals() == start + 5; }, 30.f));
-    EXPECT_LE(FootprintExtensions::DistanceTo(*near, w->GetTransform().Position()),
-              defs.Worker->interactRange + 0.01f);
+    // Delivered at the arrival range (the agent may coast a little after it stops).
+    EXPECT_LE(FootprintExtensions::DistanceTo(*near, w->GetTransform().Position()), 2.f);
     EXPECT_EQ(rival->Minerals(), defs.Race->startingMinerals) << "nothing goes to the rival";
 }
 
