@@ -7,6 +7,7 @@ namespace VellmoorApp::Host {
 
 class Collider : public Component {
 public:
+    Collider() : Component(NoFrameUpdates{}) {}
     bool IsEnabled() const { return Enabled(); }
 
 protected:

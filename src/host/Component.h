@@ -14,6 +14,8 @@ class Transform;
 
 class Component : public std::enable_shared_from_this<Component> {
 public:
+    struct NoFrameUpdates {};
+
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -40,6 +42,12 @@ public:
     }
 
 protected:
+    // Built with this tag, the component is left out of the scene's update and late-update
+    // passes (which otherwise visit every component twice a frame): for components with neither
+    // Update nor LateUpdate of their own, such as renderers, colliders and agents. Every other
+    // callback runs as usual.
+    explicit Component(NoFrameUpdates) : _frameUpdates(false) {}
+
     virtual void OnCreate() {}
     virtual void Start() {}
     virtual void Update() {}
@@ -57,6 +65,7 @@ private:
     bool _started = false;
     bool _destroyRequested = false;
     bool _destroyed = false;  // OnDestroy has run
+    bool _frameUpdates = true;
 };
 
 }  // namespace VellmoorApp::Host

@@ -30,6 +30,7 @@ namespace VellmoorApp::Host {
 
 class NavMeshAgent final : public Component {
 public:
+    NavMeshAgent() : Component(NoFrameUpdates{}) {}
     // Answers whether the destination was taken: false when off the surface or when no walkable
     // point lies within Navigation::DestinationReach of target. The destination is that point.
     bool SetDestination(Vec3 target);

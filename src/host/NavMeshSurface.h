@@ -10,6 +10,7 @@ namespace VellmoorApp::Host {
 
 class NavMeshSurface final : public Component {
 public:
+    NavMeshSurface() : Component(NoFrameUpdates{}) {}
     struct Settings {
         float agentRadius = 0.5f;
         float agentHeight = 2.f;

@@ -26,7 +26,9 @@ Ref<Object> Scene::CreateObject(std::string name) {
 }
 
 void Scene::OnComponentAdded(Component& component) {
-    _live.push_back(&component);
+    if (component._frameUpdates) {
+        _live.push_back(&component);
+    }
     _toStart.push_back(&component);
 }
 

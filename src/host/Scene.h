@@ -65,7 +65,7 @@ private:
     Random _random;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> _systems;
     std::vector<std::shared_ptr<Object>> _objects;
-    std::vector<Component*> _live;  // components in add order, for the update passes
+    std::vector<Component*> _live;  // components with frame updates, in add order
     std::vector<Component*> _toStart;
     std::vector<Object*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
