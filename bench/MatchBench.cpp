@@ -4,7 +4,7 @@
 // update), us_per_worker (match frame over workers), layer_us_per_worker (what the match costs
 // beyond the bare update, over workers), bare_ms, in_cycle (workers still gathering at the end;
 // every one of them should be). Each count runs three times; read the medians, as frame times on
-// a shared machine wander by several per cent between runs (the ratio, timed in turns, much less).
+// a shared machine wander by several per cent between runs (the ratio, timed in turns, less so).
 //
 // The match is a grid of complete bases on a 380 by 380 map, the same map for every count: each
 // base is a main base with its arc of eight mineral patches and two geysers laid as start-up lays
