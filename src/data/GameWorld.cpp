@@ -47,12 +47,14 @@ void GameWorld::Register(const Host::Ref<Entity>& entity) {
         return;
     }
     _entities.push_back(entity);
+    ++_entitiesVersion;
 }
 
 void GameWorld::Unregister(const Host::Ref<Entity>& entity) {
     auto it = std::find(_entities.begin(), _entities.end(), entity);
     if (it != _entities.end()) {
         _entities.erase(it);
+        ++_entitiesVersion;
     }
 }
 
@@ -98,6 +100,7 @@ void GameWorld::DestroyAllEntities() {
         }
     }
     _entities.clear();
+    ++_entitiesVersion;
 }
 
 RectF GameWorld::MapBounds() const {

@@ -3,10 +3,12 @@
 // cache and map bounds. A component on its own top-level object named "GameWorld"; it has no
 // per-frame behaviour. Entities and rules reach it through Current(); start-up, input and the
 // display hold the world they were given.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,11 @@ public:
     void Register(const Host::Ref<Entity>& entity);
     // Removes the entity's entry; one that is not held changes nothing.
     void Unregister(const Host::Ref<Entity>& entity);
+    // The registered entities that are a T, in registration order: the registry filtered, kept
+    // until the registry next changes, so per-frame searches for a few kinds of entity (a worker
+    // looking for a main base) need not walk every unit. Readers still test each entry.
+    template <class T>
+    const std::vector<Host::Ref<T>>& EntitiesOf();
 
     // Raised by Post for each non-empty message.
     Event<const std::string&>& MessagePosted() { return _messagePosted; }
@@ -79,10 +86,48 @@ private:
     Host::Ref<Host::NavMeshSurface> _surface;
     SelectionManager _selection;
     std::vector<Host::Ref<Entity>> _entities;
+    // Filtered views of _entities, each valid while its version matches _entitiesVersion.
+    struct EntityView {
+        std::type_index type;
+        std::uint64_t version;
+        std::size_t registrySize;  // also catches direct edits of the public list
+        std::shared_ptr<void> list;
+    };
+    std::vector<EntityView> _views;
+    std::uint64_t _entitiesVersion = 0;
     Event<const std::string&> _messagePosted;
     // A flat map, looked up by walking: a match uses a dozen colours. A colour with a NaN
     // component never matches, so each request for it makes (and keeps) a material of its own.
     std::vector<std::pair<Rgba, Host::Ref<Host::Material>>> _materials;
 };
+
+template <class T>
+const std::vector<Host::Ref<T>>& GameWorld::EntitiesOf() {
+    const std::type_index type(typeid(T));
+    EntityView* view = nullptr;
+    for (EntityView& v : _views) {
+        if (v.type == type) {
+            view = &v;
+            break;
+        }
+    }
+    if (!view) {
+        _views.push_back(
+            {type, _entitiesVersion + 1, 0, std::make_shared<std::vector<Host::Ref<T>>>()});
+        view = &_views.back();
+    }
+    auto& list = *std::static_pointer_cast<std::vector<Host::Ref<T>>>(view->list);
+    if (view->version != _entitiesVersion || view->registrySize != _entities.size()) {
+        list.clear();
+        for (const Host::Ref<Entity>& e : _entities) {
+            if (Host::Ref<T> t = e.template As<T>()) {
+                list.push_back(std::move(t));
+            }
+        }
+        view->version = _entitiesVersion;
+        view->registrySize = _entities.size();
+    }
+    return list;
+}
 
 }  // namespace VellmoorApp::Rts

@@ -325,9 +325,9 @@ Host::Ref<ResourceNode> Worker::FindNearbyNode(ResourceType type, Vec3 around) c
         return {};
     }
     float best = NodeSearchRadius;
-    const Host::Ref<Entity>* result = nullptr;
-    for (const Host::Ref<Entity>& entry : world->Entities()) {
-        const auto* node = dynamic_cast<const ResourceNode*>(entry.Get());
+    const Host::Ref<ResourceNode>* result = nullptr;
+    for (const Host::Ref<ResourceNode>& entry : world->EntitiesOf<ResourceNode>()) {
+        const ResourceNode* node = entry.Get();
         if (!Usable(node) || node->Type() != type) {
             continue;
         }
@@ -337,7 +337,7 @@ Host::Ref<ResourceNode> Worker::FindNearbyNode(ResourceType type, Vec3 around) c
             result = &entry;
         }
     }
-    return result ? result->As<ResourceNode>() : Host::Ref<ResourceNode>();
+    return result ? *result : Host::Ref<ResourceNode>();
 }
 
 Host::Ref<Building> Worker::FindDepot() const {
@@ -347,9 +347,11 @@ Host::Ref<Building> Worker::FindDepot() const {
     }
     const Vec3 position = GetTransform().Position();
     float best = FLT_MAX;
-    const Host::Ref<Entity>* result = nullptr;
-    for (const Host::Ref<Entity>& entry : world->Entities()) {
-        const auto* building = dynamic_cast<const Building*>(entry.Get());
+    const Host::Ref<Building>* result = nullptr;
+    // Only the buildings: every delivery asks, so walking every unit would grow with the square
+    // of the number of workers.
+    for (const Host::Ref<Building>& entry : world->EntitiesOf<Building>()) {
+        const Building* building = entry.Get();
         if (building == nullptr || building->Owner() != Owner() || !building->IsComplete() ||
             !building->Def() || !building->Def()->isTownHall) {
             continue;
@@ -360,7 +362,7 @@ Host::Ref<Building> Worker::FindDepot() const {
             result = &entry;
         }
     }
-    return result ? result->As<Building>() : Host::Ref<Building>();
+    return result ? *result : Host::Ref<Building>();
 }
 
 }  // namespace VellmoorApp::Rts

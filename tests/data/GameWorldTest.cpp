@@ -93,6 +93,35 @@ TEST_F(GameWorldTest, RegistryHoldsEachEntityOnceInRegistrationOrder) {
     EXPECT_EQ(world->Entities(), (std::vector<Host::Ref<Entity>>{b}));
 }
 
+namespace {
+class OtherTestEntity final : public TestEntity {};
+}  // namespace
+
+TEST_F(GameWorldTest, EntitiesOfFollowsTheRegistryInOrder) {
+    Host::Ref<TestEntity> a = Spawn();
+    Host::Ref<OtherTestEntity> other = Spawn<OtherTestEntity>();
+    Host::Ref<TestEntity> b = Spawn();
+    using Others = std::vector<Host::Ref<OtherTestEntity>>;
+    EXPECT_EQ(world->EntitiesOf<TestEntity>(), (std::vector<Host::Ref<TestEntity>>{a, other, b}));
+    EXPECT_EQ(world->EntitiesOf<OtherTestEntity>(), Others{other});
+
+    Host::Ref<OtherTestEntity> late = Spawn<OtherTestEntity>();
+    EXPECT_EQ(world->EntitiesOf<OtherTestEntity>(), (Others{other, late}));
+    scene.Destroy(other->GetObject());
+    scene.Step(0.f);
+    EXPECT_EQ(world->EntitiesOf<OtherTestEntity>(), Others{late});
+
+    // An entry put straight into the public list shows too.
+    Host::Ref<OtherTestEntity> pushed = Spawn<OtherTestEntity>();
+    world->Unregister(pushed);
+    EXPECT_EQ(world->EntitiesOf<OtherTestEntity>(), Others{late});
+    world->Entities().push_back(pushed);
+    EXPECT_EQ(world->EntitiesOf<OtherTestEntity>(), (Others{late, pushed}));
+
+    world->DestroyAllEntities();
+    EXPECT_TRUE(world->EntitiesOf<OtherTestEntity>().empty());
+}
+
 TEST_F(GameWorldTest, PostDropsAbsentAndEmptyMessages) {
     world->Post("Not enough minerals");  // no listener: nothing happens
 
