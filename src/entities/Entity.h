@@ -31,6 +31,10 @@ public:
     virtual bool BlocksPlacement() const { return false; }
 
 protected:
+    // Entities step in Update at most; none has a LateUpdate, so the scene skips them there.
+    Entity() : Component(UpdateOnly{}) {}
+    explicit Entity(NoFrameUpdates tag) : Component(tag) {}
+
     void SetOwner(std::shared_ptr<PlayerState> owner) { _owner = std::move(owner); }
     // Called once by each kind's initialiser, after its collider and visual parts exist: joins
     // the current world's registry and adds the hidden ring, a flat disc of radius

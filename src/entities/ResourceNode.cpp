@@ -1,6 +1,7 @@
 #include "entities/ResourceNode.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "data/GameWorld.h"
 #include "entities/Building.h"
@@ -103,7 +104,8 @@ Host::Ref<Entity> ResourceNode::GatherPoint() {
     if (_refinery) {
         return _refinery;
     }
-    return SelfAs<Entity>();
+    // Static: this is an Entity, so no dynamic cast is needed (workers ask every frame).
+    return Host::Ref<Entity>(std::static_pointer_cast<Entity>(shared_from_this()));
 }
 
 }  // namespace VellmoorApp::Rts

@@ -15,6 +15,7 @@ class Transform;
 class Component : public std::enable_shared_from_this<Component> {
 public:
     struct NoFrameUpdates {};
+    struct UpdateOnly {};
 
     Component() = default;
     Component(const Component&) = delete;
@@ -46,7 +47,9 @@ protected:
     // passes (which otherwise visit every component twice a frame): for components with neither
     // Update nor LateUpdate of their own, such as renderers, colliders and agents. Every other
     // callback runs as usual.
-    explicit Component(NoFrameUpdates) : _frameUpdates(false) {}
+    explicit Component(NoFrameUpdates) : _updates(false), _lateUpdates(false) {}
+    // Left out of the late-update pass only: for components with an Update and no LateUpdate.
+    explicit Component(UpdateOnly) : _lateUpdates(false) {}
 
     virtual void OnCreate() {}
     virtual void Start() {}
@@ -65,7 +68,8 @@ private:
     bool _started = false;
     bool _destroyRequested = false;
     bool _destroyed = false;  // OnDestroy has run
-    bool _frameUpdates = true;
+    bool _updates = true;
+    bool _lateUpdates = true;
 };
 
 }  // namespace VellmoorApp::Host

@@ -26,8 +26,11 @@ Ref<Object> Scene::CreateObject(std::string name) {
 }
 
 void Scene::OnComponentAdded(Component& component) {
-    if (component._frameUpdates) {
-        _live.push_back(&component);
+    if (component._updates) {
+        _updates.push_back(&component);
+    }
+    if (component._lateUpdates) {
+        _lateUpdates.push_back(&component);
     }
     _toStart.push_back(&component);
 }
@@ -76,16 +79,16 @@ void Scene::RunStarts() {
 void Scene::Frame() {
     RunStarts();
     // Components added during this pass wait for the next frame.
-    const std::size_t count = _live.size();
+    const std::size_t count = _updates.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _live[i];
+        Component* c = _updates[i];
         if (c->_started && !c->_destroyed && c->IsActiveAndEnabled()) {
             c->Update();
         }
     }
-    const std::size_t lateCount = _live.size();
+    const std::size_t lateCount = _lateUpdates.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
-        Component* c = _live[i];
+        Component* c = _lateUpdates[i];
         if (c->_started && !c->_destroyed && c->IsActiveAndEnabled()) {
             c->LateUpdate();
         }
@@ -145,9 +148,10 @@ void Scene::FlushDestroyed() {
     }
 
     // Phase 2: release. Refs to the released things read as absent from here on.
-    _live.erase(
-        std::remove_if(_live.begin(), _live.end(), [](Component* c) { return c->_destroyed; }),
-        _live.end());
+    const auto gone = [](Component* c) { return c->_destroyed; };
+    _updates.erase(std::remove_if(_updates.begin(), _updates.end(), gone), _updates.end());
+    _lateUpdates.erase(std::remove_if(_lateUpdates.begin(), _lateUpdates.end(), gone),
+                       _lateUpdates.end());
     _toStart.erase(std::remove_if(_toStart.begin(), _toStart.end(),
                                   [](Component* c) { return c->_destroyed; }),
                    _toStart.end());

@@ -65,7 +65,8 @@ private:
     Random _random;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> _systems;
     std::vector<std::shared_ptr<Object>> _objects;
-    std::vector<Component*> _live;  // components with frame updates, in add order
+    std::vector<Component*> _updates;      // components with an Update, in add order
+    std::vector<Component*> _lateUpdates;  // components with a LateUpdate, in add order
     std::vector<Component*> _toStart;
     std::vector<Object*> _destroyObjects;
     std::vector<Component*> _destroyComponents;

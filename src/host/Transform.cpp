@@ -20,7 +20,10 @@ Mat4 Transform::WorldToLocal() const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    return Vec3(LocalToWorld() * glm::vec4(local, 1.f));
+    // Scale, rotate, translate up the chain: the same as the matrices, without building them
+    // (obstacles and entities ask every frame).
+    const Vec3 p = _localPosition + _localRotation * (_localScale * local);
+    return _parent ? _parent->TransformPoint(p) : p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {

@@ -17,6 +17,8 @@ public:
         : _calls(calls), _tag(std::move(tag)) {}
     Recorder(std::vector<std::string>& calls, std::string tag, NoFrameUpdates quiet)
         : Component(quiet), _calls(calls), _tag(std::move(tag)) {}
+    Recorder(std::vector<std::string>& calls, std::string tag, UpdateOnly early)
+        : Component(early), _calls(calls), _tag(std::move(tag)) {}
 
 protected:
     void Start() override { Record("start"); }
@@ -53,4 +55,15 @@ TEST(SceneFrameUpdatesTest, AComponentWithoutFrameUpdatesIsStartedToggledAndDest
                                                "b:update", "a:late",    "b:late",    "q:disable",
                                                "q:enable", "a:update",  "b:update",  "a:late",
                                                "b:late",   "a:destroy", "q:destroy", "b:destroy"}));
+}
+
+TEST(SceneFrameUpdatesTest, AnUpdateOnlyComponentSkipsTheLateUpdatePass) {
+    std::vector<std::string> calls;
+    Scene scene;
+    Ref<Object> o = scene.CreateObject("A");
+    o->AddComponent<Recorder>(calls, "u", Component::UpdateOnly{});
+    o->AddComponent<Recorder>(calls, "b");
+    scene.Step(0.1f);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"u:start", "b:start", "u:update", "b:update", "b:late"}));
 }
