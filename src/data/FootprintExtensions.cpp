@@ -6,17 +6,6 @@ namespace VellmoorApp::Rts {
 
 namespace {
 
-// Not std::clamp: a negative half size makes lo > hi, which std::clamp leaves undefined.
-float ClampTo(float v, float lo, float hi) {
-    if (v < lo) {
-        return lo;
-    }
-    if (v > hi) {
-        return hi;
-    }
-    return v;
-}
-
 // The larger of v and 0 (0 for NaN).
 float PositivePart(float v) {
     return v > 0.f ? v : 0.f;
@@ -60,8 +49,8 @@ Vec3 FootprintExtensions::ApproachPoint(const IFootprint& f, Vec3 from, float of
         return {from.x, from.y, c.y + sz * (h.y + offset)};
     }
 
-    const float qx = ClampTo(from.x, c.x - h.x, c.x + h.x);
-    const float qz = ClampTo(from.z, c.y - h.y, c.y + h.y);
+    const float qx = Clamp(from.x, c.x - h.x, c.x + h.x);
+    const float qz = Clamp(from.z, c.y - h.y, c.y + h.y);
     float vx = from.x - qx;
     float vz = from.z - qz;
     if (vx * vx + vz * vz < 1e-6f) {

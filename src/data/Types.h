@@ -6,6 +6,7 @@
 
 namespace VellmoorApp::Rts {
 
+using Host::Clamp;
 using Host::RectF;
 using Host::Rgba;
 using Host::Vec2;

@@ -39,6 +39,12 @@ struct RectF {
     friend bool operator==(const RectF&, const RectF&) = default;
 };
 
+// v limited to [lo, hi], the lower bound tested first: unlike std::clamp it is defined when
+// lo > hi (a negative half size) and answers lo there.
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
 // Rotation from Euler angles in degrees, applied Z, then X, then Y (yaw last). A positive yaw
 // turns +Z toward +X.
 Quat Euler(float xDeg, float yDeg, float zDeg);

@@ -362,16 +362,9 @@ bool Navigation::Bake(NavMeshSurface& surface) {
         if (NavMeshAgent* a = _agents[i].Get()) {
             hadDestination[i] = a->_motion != NavMeshAgent::Motion::Idle &&
                                 a->_motion != NavMeshAgent::Motion::Arrived;
-            a->_crowdIndex = -1;
-            a->_motion = NavMeshAgent::Motion::Idle;
         }
     }
-    for (const Ref<NavMeshObstacle>& r : _obstacles) {
-        if (NavMeshObstacle* o = r.Get()) {
-            o->_obstacleRef = 0;
-        }
-    }
-    _orphanObstacles.clear();
+    ForgetMesh();
     if (NavMeshSurface* old = _surface.Get()) {
         old->_baked = false;
     }
@@ -396,6 +389,13 @@ void Navigation::OnSurfaceDestroyed(NavMeshSurface& surface) {
     if (_surface.Identity() != &surface) {
         return;
     }
+    ForgetMesh();
+    _dt.reset();
+    _surface.Reset();
+}
+
+void Navigation::ForgetMesh() {
+    // Off the old mesh: agents stand idle off the surface, obstacles carve nothing.
     for (const Ref<NavMeshAgent>& r : _agents) {
         if (NavMeshAgent* a = r.Get()) {
             a->_crowdIndex = -1;
@@ -408,8 +408,6 @@ void Navigation::OnSurfaceDestroyed(NavMeshSurface& surface) {
         }
     }
     _orphanObstacles.clear();
-    _dt.reset();
-    _surface.Reset();
 }
 
 // ---------------------------------------------------------------------------------------------

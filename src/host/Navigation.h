@@ -75,6 +75,7 @@ private:
 
     bool Bake(NavMeshSurface& surface);
     void OnSurfaceDestroyed(NavMeshSurface& surface);
+    void ForgetMesh();
 
     void AddObstacle(NavMeshObstacle& obstacle);
     void RemoveObstacle(NavMeshObstacle& obstacle);

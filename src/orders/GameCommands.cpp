@@ -29,16 +29,6 @@ bool OwnedBy(const Host::Ref<T>& entity, const std::shared_ptr<PlayerState>& iss
     return entity && entity->Owner() == issuer;
 }
 
-float Clamp(float value, float low, float high) {
-    if (value < low) {
-        return low;
-    }
-    if (value > high) {
-        return high;
-    }
-    return value;
-}
-
 }  // namespace
 
 GameCommands::Result GameCommands::Move(const std::shared_ptr<PlayerState>& issuer,
