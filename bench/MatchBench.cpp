@@ -19,13 +19,13 @@
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include <glm/trigonometric.hpp>
 
+#include "TimedInTurns.h"
 #include "data/DefaultDefs.h"
 #include "data/FootprintExtensions.h"
 #include "data/GameConfig.h"
@@ -267,28 +267,12 @@ void BM_MatchFrame(benchmark::State& state) {
         bare.Update(Dt);
     }
 
-    // The two run in turns, each first every other iteration, so neither gains from the other
-    // having warmed the caches.
-    using Clock = std::chrono::steady_clock;
-    double matchSeconds = 0.0, bareSeconds = 0.0;
-    bool matchFirst = true;
+    Bench::TimedInTurns turns;
     for (auto _ : state) {
-        double frame = 0.0;
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool runMatch = (turn == 0) == matchFirst;
-            const auto t0 = Clock::now();
-            if (runMatch) {
-                match.scene.Step(Dt);
-            } else {
-                bare.Update(Dt);
-            }
-            const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-            (runMatch ? matchSeconds : bareSeconds) += seconds;
-            frame = runMatch ? seconds : frame;
-        }
-        matchFirst = !matchFirst;
-        state.SetIterationTime(frame);
+        state.SetIterationTime(turns.Run([&] { match.scene.Step(Dt); }, [&] { bare.Update(Dt); }));
     }
+    const double matchSeconds = turns.OursSeconds();
+    const double bareSeconds = turns.BareSeconds();
     const double n = static_cast<double>(state.iterations());
     const double workers = static_cast<double>(match.workerList.size());
     state.counters["workers"] = workers;

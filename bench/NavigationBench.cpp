@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <recastnavigation/DetourCrowd.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "TimedInTurns.h"
 #include "host/NavMeshAgent.h"
 #include "host/NavMeshObstacle.h"
 #include "host/NavMeshSurface.h"
@@ -110,29 +110,14 @@ void BM_NavigationStep(benchmark::State& state) {
         bare->update(Dt, nullptr);
     }
 
-    // The two run in turns, each first every other iteration, so neither gains from the other
-    // having warmed the caches.
-    using Clock = std::chrono::steady_clock;
-    double oursSeconds = 0.0, bareSeconds = 0.0;
-    bool oursFirst = true;
+    VellmoorApp::Bench::TimedInTurns turns;
     for (auto _ : state) {
         scene.GetTime().Advance(Dt);
-        double step = 0.0;
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool runOurs = (turn == 0) == oursFirst;
-            const auto t0 = Clock::now();
-            if (runOurs) {
-                nav.Step(scene);
-            } else {
-                bare->update(Dt, nullptr);
-            }
-            const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-            (runOurs ? oursSeconds : bareSeconds) += seconds;
-            step = runOurs ? seconds : step;
-        }
-        oursFirst = !oursFirst;
-        state.SetIterationTime(step);
+        state.SetIterationTime(
+            turns.Run([&] { nav.Step(scene); }, [&] { bare->update(Dt, nullptr); }));
     }
+    const double oursSeconds = turns.OursSeconds();
+    const double bareSeconds = turns.BareSeconds();
     const double n = static_cast<double>(state.iterations());
     state.counters["bare_ms"] = bareSeconds / n * 1e3;
     state.counters["layer_overhead_pct"] = (oursSeconds / bareSeconds - 1.0) * 100.0;
