@@ -37,12 +37,12 @@
 #include "entities/ResourceNode.h"
 #include "entities/Unit.h"
 #include "entities/Worker.h"
-#include "host/NavMeshAgent.h"
-#include "host/NavMeshSurface.h"
-#include "host/Navigation.h"
-#include "host/Object.h"
-#include "host/Primitive.h"
-#include "host/Scene.h"
+#include "host/core/Object.h"
+#include "host/core/Scene.h"
+#include "host/navigation/NavMeshAgent.h"
+#include "host/navigation/NavMeshSurface.h"
+#include "host/navigation/Navigation.h"
+#include "host/render/Primitive.h"
 
 using namespace VellmoorApp;
 using namespace VellmoorApp::Rts;

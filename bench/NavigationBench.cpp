@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "TimedInTurns.h"
-#include "host/NavMeshAgent.h"
-#include "host/NavMeshObstacle.h"
-#include "host/NavMeshSurface.h"
-#include "host/Navigation.h"
-#include "host/Primitive.h"
-#include "host/Scene.h"
+#include "host/core/Scene.h"
+#include "host/navigation/NavMeshAgent.h"
+#include "host/navigation/NavMeshObstacle.h"
+#include "host/navigation/NavMeshSurface.h"
+#include "host/navigation/Navigation.h"
+#include "host/render/Primitive.h"
 
 using namespace VellmoorApp::Host;
 

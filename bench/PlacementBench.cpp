@@ -15,7 +15,7 @@
 #include "data/PlayerState.h"
 #include "entities/Building.h"
 #include "entities/ResourceNode.h"
-#include "host/Scene.h"
+#include "host/core/Scene.h"
 #include "orders/Placement.h"
 
 namespace {

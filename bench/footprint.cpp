@@ -8,7 +8,7 @@
 #include "data/GameConfig.h"
 #include "data/GameWorld.h"
 #include "data/RectFootprint.h"
-#include "host/Scene.h"
+#include "host/core/Scene.h"
 #include "support/TestEntity.h"
 
 using namespace VellmoorApp;

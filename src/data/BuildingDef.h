@@ -7,7 +7,7 @@
 #include "data/RecordInfo.h"
 #include "data/Types.h"
 #include "data/UnitDef.h"
-#include "host/Asset.h"
+#include "host/core/Asset.h"
 
 namespace VellmoorApp::Rts {
 

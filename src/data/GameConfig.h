@@ -5,9 +5,9 @@
 #include "data/RaceDef.h"
 #include "data/RecordInfo.h"
 #include "data/Types.h"
-#include "host/Asset.h"
-#include "host/Material.h"
-#include "host/Ref.h"
+#include "host/core/Asset.h"
+#include "host/core/Ref.h"
+#include "host/render/Material.h"
 
 namespace VellmoorApp::Rts {
 

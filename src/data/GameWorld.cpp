@@ -5,10 +5,10 @@
 #include "data/GameConfig.h"
 #include "data/PlayerState.h"
 #include "entities/Entity.h"
-#include "host/Assets.h"
-#include "host/Object.h"
-#include "host/Scene.h"
-#include "host/Shader.h"
+#include "host/core/Assets.h"
+#include "host/core/Object.h"
+#include "host/core/Scene.h"
+#include "host/render/Shader.h"
 
 namespace VellmoorApp::Rts {
 

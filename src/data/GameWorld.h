@@ -15,10 +15,10 @@
 #include "data/Event.h"
 #include "data/SelectionManager.h"
 #include "data/Types.h"
-#include "host/Component.h"
-#include "host/Material.h"
-#include "host/NavMeshSurface.h"
-#include "host/Ref.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
+#include "host/navigation/NavMeshSurface.h"
+#include "host/render/Material.h"
 
 namespace VellmoorApp::Rts {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The placeholder shapes are the host's own enumeration, so records store the host's numbers
 // (Sphere 0, Capsule 1, Cylinder 2, Cube 3, Plane 4, Quad 5) and hand them over unchanged.
-#include "host/PrimitiveKind.h"
+#include "host/render/PrimitiveKind.h"
 
 namespace VellmoorApp::Rts {
 

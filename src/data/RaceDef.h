@@ -7,7 +7,7 @@
 #include "data/BuildingDef.h"
 #include "data/RecordInfo.h"
 #include "data/UnitDef.h"
-#include "host/Asset.h"
+#include "host/core/Asset.h"
 
 namespace VellmoorApp::Rts {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/Event.h"
-#include "host/Ref.h"
+#include "host/core/Ref.h"
 
 namespace VellmoorApp::Rts {
 

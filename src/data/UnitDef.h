@@ -5,7 +5,7 @@
 #include "data/PrimitiveKind.h"
 #include "data/RecordInfo.h"
 #include "data/Types.h"
-#include "host/Asset.h"
+#include "host/core/Asset.h"
 
 namespace VellmoorApp::Rts {
 

@@ -11,12 +11,12 @@
 #include "entities/ResourceNode.h"
 #include "entities/Unit.h"
 #include "entities/Visuals.h"
-#include "host/BoxCollider.h"
-#include "host/MeshRenderer.h"
-#include "host/NavMesh.h"
-#include "host/NavMeshObstacle.h"
-#include "host/Object.h"
-#include "host/Scene.h"
+#include "host/core/Object.h"
+#include "host/core/Scene.h"
+#include "host/navigation/NavMesh.h"
+#include "host/navigation/NavMeshObstacle.h"
+#include "host/physics/BoxCollider.h"
+#include "host/render/MeshRenderer.h"
 
 namespace VellmoorApp::Rts {
 

@@ -6,7 +6,7 @@
 
 #include "data/Types.h"
 #include "entities/Entity.h"
-#include "host/Ref.h"
+#include "host/core/Ref.h"
 
 namespace VellmoorApp::Host {
 class MeshRenderer;

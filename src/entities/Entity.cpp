@@ -2,8 +2,8 @@
 
 #include "data/GameWorld.h"
 #include "entities/Visuals.h"
-#include "host/MeshRenderer.h"
-#include "host/Transform.h"
+#include "host/core/Transform.h"
+#include "host/render/MeshRenderer.h"
 
 namespace VellmoorApp::Rts {
 

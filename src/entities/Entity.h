@@ -8,9 +8,9 @@
 
 #include "data/IFootprint.h"
 #include "data/Types.h"
-#include "host/Component.h"
-#include "host/Object.h"
-#include "host/Ref.h"
+#include "host/core/Component.h"
+#include "host/core/Object.h"
+#include "host/core/Ref.h"
 
 namespace VellmoorApp::Rts {
 

@@ -6,10 +6,10 @@
 #include "data/GameWorld.h"
 #include "entities/Building.h"
 #include "entities/Visuals.h"
-#include "host/BoxCollider.h"
-#include "host/NavMeshObstacle.h"
-#include "host/Object.h"
-#include "host/Scene.h"
+#include "host/core/Object.h"
+#include "host/core/Scene.h"
+#include "host/navigation/NavMeshObstacle.h"
+#include "host/physics/BoxCollider.h"
 
 namespace VellmoorApp::Rts {
 

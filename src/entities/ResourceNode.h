@@ -4,7 +4,7 @@
 #include "data/ResourceType.h"
 #include "data/Types.h"
 #include "entities/Entity.h"
-#include "host/Ref.h"
+#include "host/core/Ref.h"
 
 namespace VellmoorApp::Host {
 class BoxCollider;

@@ -9,12 +9,12 @@
 #include "data/UnitDef.h"
 #include "entities/Visuals.h"
 #include "entities/Worker.h"
-#include "host/Log.h"
-#include "host/Math.h"
-#include "host/NavMesh.h"
-#include "host/Object.h"
-#include "host/Rigidbody.h"
-#include "host/Scene.h"
+#include "host/core/Log.h"
+#include "host/core/Math.h"
+#include "host/core/Object.h"
+#include "host/core/Scene.h"
+#include "host/navigation/NavMesh.h"
+#include "host/physics/Rigidbody.h"
 
 namespace VellmoorApp::Rts {
 

@@ -5,8 +5,8 @@
 
 #include "data/Types.h"
 #include "entities/Entity.h"
-#include "host/NavMeshAgent.h"
-#include "host/Ref.h"
+#include "host/core/Ref.h"
+#include "host/navigation/NavMeshAgent.h"
 
 namespace VellmoorApp::Rts {
 

@@ -1,10 +1,10 @@
 #include "entities/Visuals.h"
 
 #include "data/GameWorld.h"
-#include "host/Collider.h"
-#include "host/MeshRenderer.h"
-#include "host/Primitive.h"
-#include "host/Scene.h"
+#include "host/core/Scene.h"
+#include "host/physics/Collider.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/Primitive.h"
 
 namespace VellmoorApp::Rts {
 

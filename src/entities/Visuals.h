@@ -5,9 +5,9 @@
 
 #include "data/PrimitiveKind.h"
 #include "data/Types.h"
-#include "host/Object.h"
-#include "host/Ref.h"
-#include "host/Transform.h"
+#include "host/core/Object.h"
+#include "host/core/Ref.h"
+#include "host/core/Transform.h"
 
 namespace VellmoorApp::Rts {
 

@@ -12,9 +12,9 @@
 #include "entities/Building.h"
 #include "entities/ResourceNode.h"
 #include "entities/Visuals.h"
-#include "host/MeshRenderer.h"
-#include "host/NavMeshAgent.h"
-#include "host/Scene.h"
+#include "host/core/Scene.h"
+#include "host/navigation/NavMeshAgent.h"
+#include "host/render/MeshRenderer.h"
 #include "orders/Placement.h"
 
 namespace VellmoorApp::Rts {

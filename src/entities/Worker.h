@@ -8,7 +8,7 @@
 #include "data/ResourceType.h"
 #include "data/Types.h"
 #include "entities/Unit.h"
-#include "host/Ref.h"
+#include "host/core/Ref.h"
 
 namespace VellmoorApp::Host {
 class Object;

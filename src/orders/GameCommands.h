@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/Types.h"
-#include "host/Ref.h"
+#include "host/core/Ref.h"
 
 namespace VellmoorApp::Rts {
 

@@ -8,7 +8,7 @@
 #include "data/RectFootprint.h"
 #include "entities/Entity.h"
 #include "entities/ResourceNode.h"
-#include "host/Object.h"
+#include "host/core/Object.h"
 
 namespace VellmoorApp::Rts {
 

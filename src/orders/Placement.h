@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "data/Types.h"
-#include "host/Ref.h"
+#include "host/core/Ref.h"
 
 namespace VellmoorApp::Rts {
 

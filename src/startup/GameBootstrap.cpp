@@ -14,11 +14,11 @@
 #include "entities/ResourceNode.h"
 #include "entities/Unit.h"
 #include "entities/Worker.h"
-#include "host/Log.h"
-#include "host/MeshRenderer.h"
-#include "host/NavMeshSurface.h"
-#include "host/Primitive.h"
-#include "host/Scene.h"
+#include "host/core/Log.h"
+#include "host/core/Scene.h"
+#include "host/navigation/NavMeshSurface.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/Primitive.h"
 
 namespace VellmoorApp::Rts {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "data/Types.h"
-#include "host/Component.h"
-#include "host/Ref.h"
+#include "host/core/Component.h"
+#include "host/core/Ref.h"
 
 namespace VellmoorApp::Rts {
 

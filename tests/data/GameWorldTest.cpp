@@ -9,11 +9,11 @@
 #include "data/GameConfig.h"
 #include "data/GameWorld.h"
 #include "data/PlayerState.h"
-#include "host/Assets.h"
-#include "host/LogCapture.h"
-#include "host/Material.h"
-#include "host/Scene.h"
-#include "host/Shader.h"
+#include "host/core/Assets.h"
+#include "host/core/LogCapture.h"
+#include "host/core/Scene.h"
+#include "host/render/Material.h"
+#include "host/render/Shader.h"
 #include "support/WorldFixture.h"
 
 using namespace VellmoorApp;

@@ -12,10 +12,10 @@
 #include "entities/Building.h"
 #include "entities/ResourceNode.h"
 #include "entities/Unit.h"
-#include "host/BoxCollider.h"
-#include "host/MeshRenderer.h"
-#include "host/NavMeshObstacle.h"
-#include "host/Scene.h"
+#include "host/core/Scene.h"
+#include "host/navigation/NavMeshObstacle.h"
+#include "host/physics/BoxCollider.h"
+#include "host/render/MeshRenderer.h"
 #include "support/MatchFixture.h"
 
 using namespace VellmoorApp;

@@ -5,10 +5,10 @@
 #include "data/GameWorld.h"
 #include "data/PlayerState.h"
 #include "entities/Entity.h"
-#include "host/Collider.h"
-#include "host/LogCapture.h"
-#include "host/MeshRenderer.h"
-#include "host/Scene.h"
+#include "host/core/LogCapture.h"
+#include "host/core/Scene.h"
+#include "host/physics/Collider.h"
+#include "host/render/MeshRenderer.h"
 #include "support/WorldFixture.h"
 
 using namespace VellmoorApp;

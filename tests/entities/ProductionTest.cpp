@@ -12,10 +12,10 @@
 #include "entities/Building.h"
 #include "entities/Unit.h"
 #include "entities/Worker.h"
-#include "host/LogCapture.h"
-#include "host/NavMeshObstacle.h"
-#include "host/Random.h"
-#include "host/Scene.h"
+#include "host/core/LogCapture.h"
+#include "host/core/Random.h"
+#include "host/core/Scene.h"
+#include "host/navigation/NavMeshObstacle.h"
 #include "support/MatchFixture.h"
 
 using namespace VellmoorApp;

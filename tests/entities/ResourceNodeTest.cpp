@@ -7,12 +7,12 @@
 #include "data/GameWorld.h"
 #include "entities/Building.h"
 #include "entities/ResourceNode.h"
-#include "host/BoxCollider.h"
-#include "host/Collider.h"
-#include "host/MeshRenderer.h"
-#include "host/NavMeshObstacle.h"
-#include "host/Physics.h"
-#include "host/Scene.h"
+#include "host/core/Scene.h"
+#include "host/navigation/NavMeshObstacle.h"
+#include "host/physics/BoxCollider.h"
+#include "host/physics/Collider.h"
+#include "host/physics/Physics.h"
+#include "host/render/MeshRenderer.h"
 #include "support/MatchFixture.h"
 
 using namespace VellmoorApp;

@@ -2,9 +2,9 @@
 
 #include "data/GameWorld.h"
 #include "entities/Visuals.h"
-#include "host/Collider.h"
-#include "host/MeshRenderer.h"
-#include "host/Scene.h"
+#include "host/core/Scene.h"
+#include "host/physics/Collider.h"
+#include "host/render/MeshRenderer.h"
 #include "support/WorldFixture.h"
 
 using namespace VellmoorApp;

@@ -10,9 +10,9 @@
 #include "entities/Building.h"
 #include "entities/ResourceNode.h"
 #include "entities/Worker.h"
-#include "host/Collider.h"
-#include "host/MeshRenderer.h"
-#include "host/NavMeshAgent.h"
+#include "host/navigation/NavMeshAgent.h"
+#include "host/physics/Collider.h"
+#include "host/render/MeshRenderer.h"
 #include "support/PlayFixture.h"
 
 using namespace VellmoorApp;

@@ -13,7 +13,7 @@
 
 #include "data/BuildingDef.h"
 #include "data/UnitDef.h"
-#include "host/Object.h"
+#include "host/core/Object.h"
 #include "support/LiveMatch.h"
 #include "support/MatchHash.h"
 #include "support/MatchLedger.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/LogCapture.h"
+#include "host/core/LogCapture.h"
 #include "support/LiveMatch.h"
 #include "support/MatchLedger.h"
 

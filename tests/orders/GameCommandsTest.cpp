@@ -12,7 +12,7 @@
 #include "entities/ResourceNode.h"
 #include "entities/Unit.h"
 #include "entities/Worker.h"
-#include "host/NavMeshAgent.h"
+#include "host/navigation/NavMeshAgent.h"
 #include "orders/GameCommands.h"
 #include "support/PlayFixture.h"
 

@@ -18,12 +18,12 @@
 #include "entities/ResourceNode.h"
 #include "entities/Unit.h"
 #include "entities/Worker.h"
-#include "host/BoxCollider.h"
-#include "host/LogCapture.h"
-#include "host/MeshRenderer.h"
-#include "host/NavMeshSurface.h"
-#include "host/Random.h"
-#include "host/Scene.h"
+#include "host/core/LogCapture.h"
+#include "host/core/Random.h"
+#include "host/core/Scene.h"
+#include "host/navigation/NavMeshSurface.h"
+#include "host/physics/BoxCollider.h"
+#include "host/render/MeshRenderer.h"
 #include "startup/GameBootstrap.h"
 
 using namespace VellmoorApp;

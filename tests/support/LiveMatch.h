@@ -17,7 +17,7 @@
 #include "entities/ResourceNode.h"
 #include "entities/Unit.h"
 #include "entities/Worker.h"
-#include "host/Scene.h"
+#include "host/core/Scene.h"
 #include "startup/GameBootstrap.h"
 
 namespace VellmoorApp::Rts::Testing {

@@ -1,6 +1,6 @@
 #include "support/MatchFixture.h"
 
-#include "host/Primitive.h"
+#include "host/render/Primitive.h"
 
 namespace VellmoorApp::Rts::Testing {
 

@@ -10,9 +10,9 @@
 #include "data/DefaultDefs.h"
 #include "data/GameWorld.h"
 #include "data/PlayerState.h"
-#include "host/NavMeshSurface.h"
-#include "host/Object.h"
-#include "host/Scene.h"
+#include "host/core/Object.h"
+#include "host/core/Scene.h"
+#include "host/navigation/NavMeshSurface.h"
 
 namespace VellmoorApp::Rts::Testing {
 

@@ -16,7 +16,7 @@
 
 #include "data/ResourceType.h"
 #include "data/Types.h"
-#include "host/Ref.h"
+#include "host/core/Ref.h"
 #include "orders/GameCommands.h"
 #include "support/LiveMatch.h"
 

@@ -7,7 +7,7 @@
 
 #include "data/GameConfig.h"
 #include "data/GameWorld.h"
-#include "host/Scene.h"
+#include "host/core/Scene.h"
 #include "support/TestEntity.h"
 
 namespace VellmoorApp::Rts::Testing {

@@ -1,0 +1,102 @@
+#pragma once
+// A path-following agent on the scene's walkable surface (a crowd agent). It joins the surface at
+// its object's position as soon as a surface is baked and the object stands within
+// Navigation::JoinReach of walkable ground (when added, when enabled, or at a later navigation
+// step); from then on the navigation step moves the object's transform and turns it about Y
+// toward its motion at the angular speed. Place the object before adding the agent; once on the
+// surface, move it with Warp. A disabled agent, or one on an inactive object, leaves the surface.
+//
+// Path state, as the queries report it (P = PathPending, H = HasPath, R = RemainingDistance):
+//   no destination (new, after ResetPath or Warp)   P false  H false  R 0
+//   path being computed                              P true   H false  R infinity
+//   walking its path                                 P false  H true   R straight-path length left
+//   arrived (within the stopping distance)           P false  H false  R 0
+//   no path could be found                           P false  H false  R infinity
+// The agent arrives when its distance to the path's end is within StoppingDistance() + 0.01,
+// whatever its speed; with auto-braking it decelerates at its acceleration so as to stop there.
+// When the destination cannot be reached the path ends at the nearest reachable point; when an
+// obstacle carves the destination away, the agent heads for the nearest open ground (within
+// Navigation::RetargetReach of it).
+//
+// Avoidance priority: an agent all of whose neighbours have a strictly higher number (lower
+// precedence) walks its line without avoiding them and they steer around it; agents of equal
+// precedence avoid each other. A stopped agent avoids nobody.
+#include <limits>
+
+#include "host/core/Component.h"
+#include "host/core/Math.h"
+
+namespace VellmoorApp::Host {
+
+class NavMeshAgent final : public Component {
+public:
+    NavMeshAgent() : Component(NoFrameUpdates{}) {}
+    // Answers whether the destination was taken: false when off the surface or when no walkable
+    // point lies within Navigation::DestinationReach of target. The destination is that point.
+    bool SetDestination(Vec3 target);
+    Vec3 Destination() const { return _destination; }
+    // Jumps to the walkable point nearest position (within Navigation::JoinReach), joining the
+    // surface when not on it yet, and drops the path; answers false (and stays) when there is no
+    // such point, no surface, or the agent is disabled.
+    bool Warp(Vec3 position);
+    // Drops the path; the agent slows to a stop.
+    void ResetPath();
+    // A stopped agent keeps its path but stands (slowing at its acceleration) until un-stopped.
+    bool IsStopped() const { return _stopped; }
+    void SetStopped(bool stopped);
+
+    float Speed() const { return _speed; }  // units per second
+    void SetSpeed(float v);
+    float AngularSpeed() const { return _angularSpeed; }  // degrees per second; 0: never turns
+    void SetAngularSpeed(float v) { _angularSpeed = v; }
+    float Acceleration() const { return _acceleration; }
+    void SetAcceleration(float v);
+    float Radius() const { return _radius; }
+    void SetRadius(float v);
+    float Height() const { return _height; }
+    void SetHeight(float v);
+    // Lower values take precedence in mutual avoidance (0..99).
+    int AvoidancePriority() const { return _avoidancePriority; }
+    void SetAvoidancePriority(int v);
+    bool AutoBraking() const { return _autoBraking; }
+    void SetAutoBraking(bool v);
+    float StoppingDistance() const { return _stoppingDistance; }
+    void SetStoppingDistance(float v) { _stoppingDistance = v < 0.f ? 0.f : v; }
+
+    // Along the path to the destination; see the table above.
+    float RemainingDistance() const;
+    bool PathPending() const;
+    bool HasPath() const;
+    bool IsOnNavMesh() const;
+    Vec3 Velocity() const;
+
+    // Implementation handle (index into the crowd), -1 while not on the surface.
+    int CrowdIndex() const { return _crowdIndex; }
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class Navigation;
+    enum class Motion : unsigned char { Idle, Pending, Walking, Final, Arrived, Failed };
+    void ApplyParameters();
+
+    Vec3 _destination{0.f};
+    bool _stopped = false;
+    float _speed = 3.5f;
+    float _angularSpeed = 120.f;
+    float _acceleration = 8.f;
+    float _radius = 0.5f;
+    float _height = 2.f;
+    int _avoidancePriority = 50;
+    bool _autoBraking = true;
+    float _stoppingDistance = 0.f;
+    int _crowdIndex = -1;
+    Motion _motion = Motion::Idle;
+    Vec3 _pathEnd{0.f};  // where the path being walked ends (the destination, or short of it)
+};
+
+}  // namespace VellmoorApp::Host

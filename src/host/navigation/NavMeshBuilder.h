@@ -1,0 +1,68 @@
+#pragma once
+// Internal to the navigation: turns the enabled colliders under a surface's object into world
+// triangles and rasterises them, one tile at a time, into tile-cache layers (Recast heightfield
+// layers packed by dtBuildTileCacheLayer). Tiles are independent of one another, so they can be
+// built on several threads; each thread needs its own Scratch.
+#include <vector>
+
+#include "host/core/Math.h"
+#include "host/navigation/NavMeshSurface.h"
+
+struct dtTileCacheCompressor;
+struct dtTileCacheParams;
+struct dtNavMeshParams;
+
+namespace VellmoorApp::Host {
+class Object;
+}
+
+namespace VellmoorApp::Host::detail {
+
+class NavMeshBuilder {
+public:
+    // One packed layer, allocated with dtAlloc; the tile cache takes it over (and frees it).
+    struct Layer {
+        int tx = 0, tz = 0;
+        unsigned char* data = nullptr;
+        int size = 0;
+    };
+    // Per-thread working memory, reused from tile to tile.
+    struct Scratch {
+        std::vector<int> tris;
+        std::vector<unsigned char> areas;
+    };
+
+    explicit NavMeshBuilder(const NavMeshSurface::Settings& settings);
+
+    // Adds the enabled colliders of root and its descendants (active objects only). Boxes are
+    // exact; spheres and capsules are taken as their bounding boxes.
+    void Collect(const Object& root);
+    void AddBox(const Mat4& boxToWorld);  // the unit cube [-0.5, 0.5]^3 under boxToWorld
+    bool Empty() const { return _tris.empty(); }
+
+    int TilesX() const { return _tilesX; }
+    int TilesZ() const { return _tilesZ; }
+    // Fixes the tile grid over the collected geometry; call once, after collecting.
+    void Prepare();
+    // Rasterises tile (tx, tz) and appends its walkable layers to out. False on a Recast failure
+    // (the layers appended so far stay in out, for the caller to free).
+    bool BuildTile(int tx, int tz, dtTileCacheCompressor& compressor, Scratch& scratch,
+                   std::vector<Layer>& out) const;
+
+    void FillTileCacheParams(dtTileCacheParams& params, int maxTiles, int maxObstacles) const;
+    void FillNavMeshParams(dtNavMeshParams& params, int maxTiles) const;
+
+private:
+    NavMeshSurface::Settings _settings;
+    int _walkableHeight = 0, _walkableClimb = 0, _walkableRadius = 0;  // in cells
+    int _borderSize = 0;
+    std::vector<float> _verts;
+    std::vector<int> _tris;
+    std::vector<unsigned char> _areas;  // walkable-slope marks, one per triangle
+    std::vector<float> _triBounds;      // xz bounds per triangle: minx, minz, maxx, maxz
+    float _bmin[3] = {0.f, 0.f, 0.f};
+    float _bmax[3] = {0.f, 0.f, 0.f};
+    int _tilesX = 0, _tilesZ = 0;
+};
+
+}  // namespace VellmoorApp::Host::detail

@@ -1,0 +1,39 @@
+#pragma once
+// A box that carves its footprint out of the walkable surface while enabled (and carving, and its
+// object active). The tiles it touches are rebuilt within the frame's navigation step after it is
+// added, moved, resized, enabled or disabled. The carved box is axis-aligned: its centre is the
+// object's transform applied to Center(), its size Size() times the object's world scale (the
+// object's rotation is ignored), grown by the surface's agent radius so that agents' bodies, not
+// just their centres, keep out of it. An obstacle that does not carve has no effect.
+#include "host/core/Component.h"
+#include "host/core/Math.h"
+
+namespace VellmoorApp::Host {
+
+class NavMeshObstacle final : public Component {
+public:
+    NavMeshObstacle() : Component(NoFrameUpdates{}) {}
+    Vec3 Center() const { return _center; }  // local to the object
+    Vec3 Size() const { return _size; }
+    bool Carving() const { return _carving; }
+    void SetCenter(Vec3 c);
+    void SetSize(Vec3 s);
+    void SetCarving(bool carving);
+
+    // Whether the surface currently has this obstacle carved in (as of the last navigation step).
+    bool IsCarved() const { return _obstacleRef != 0; }
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    friend class Navigation;
+    Vec3 _center{0.f};
+    Vec3 _size{1.f};
+    bool _carving = false;
+    unsigned int _obstacleRef = 0;  // tile-cache obstacle, 0 while not carved
+    Vec3 _carvedMin{0.f}, _carvedMax{0.f};
+};
+
+}  // namespace VellmoorApp::Host

@@ -1,0 +1,42 @@
+#pragma once
+// A walkable surface baked on demand from the enabled physics colliders of this object and its
+// children, as a tiled mesh with a tile cache, so that obstacles can carve it afterwards. The
+// scene has one baked surface at a time: baking another one replaces it, and destroying the baked
+// surface takes the walkable ground away (agents leave it; obstacles wait for the next bake).
+#include "host/core/Component.h"
+#include "host/core/Math.h"
+
+namespace VellmoorApp::Host {
+
+class NavMeshSurface final : public Component {
+public:
+    NavMeshSurface() : Component(NoFrameUpdates{}) {}
+    struct Settings {
+        float agentRadius = 0.5f;
+        float agentHeight = 2.f;
+        float agentMaxClimb = 0.75f;
+        float agentMaxSlope = 45.f;   // degrees
+        float cellSize = 0.1666667f;  // a third of the agent radius
+        float cellHeight = 0.1f;
+        int tileSize = 64;  // cells per tile side (8..240)
+    };
+
+    Settings& GetSettings() { return _settings; }
+    const Settings& GetSettings() const { return _settings; }
+
+    // Collects the colliders and builds every tile (the obstacles in place are carved in); the
+    // agents waiting for a surface join it. Answers false, and leaves the scene's navigation as it
+    // was, when there is nothing walkable to build from.
+    bool Bake();
+    bool IsBaked() const { return _baked; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    friend class Navigation;
+    Settings _settings;
+    bool _baked = false;
+};
+
+}  // namespace VellmoorApp::Host

@@ -1,0 +1,18 @@
+#pragma once
+// Base of the physics colliders. A disabled collider is skipped by ray casts and by baking.
+// Colliders join their scene's PhysicsWorld when added and leave it when destroyed.
+#include "host/core/Component.h"
+
+namespace VellmoorApp::Host {
+
+class Collider : public Component {
+public:
+    Collider() : Component(NoFrameUpdates{}) {}
+    bool IsEnabled() const { return Enabled(); }
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+};
+
+}  // namespace VellmoorApp::Host
