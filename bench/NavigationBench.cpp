@@ -56,13 +56,13 @@ void BM_PlaceBuildingObstacle(benchmark::State& state) {
         obstacle->SetCenter({0, 1, 0});
         obstacle->SetSize({3, 2, 3});
         obstacle->SetCarving(true);
-        nav.Step(scene);
+        nav.Simulate(scene);
         benchmark::DoNotOptimize(obstacle->IsCarved());
 
         state.PauseTiming();
         scene.Destroy(*building);
         scene.FlushDestroyed();
-        nav.Step(scene);
+        nav.Simulate(scene);
         state.ResumeTiming();
     }
     state.SetLabel(state.range(0) == 0 ? "one tile, target <= 0.5 ms"
@@ -106,7 +106,7 @@ void BM_NavigationStep(benchmark::State& state) {
     }
     for (int i = 0; i < 30; ++i) {  // paths planned, blocks under way
         scene.GetTime().Advance(Dt);
-        nav.Step(scene);
+        nav.Simulate(scene);
         bare->update(Dt, nullptr);
     }
 
@@ -114,7 +114,7 @@ void BM_NavigationStep(benchmark::State& state) {
     for (auto _ : state) {
         scene.GetTime().Advance(Dt);
         state.SetIterationTime(
-            turns.Run([&] { nav.Step(scene); }, [&] { bare->update(Dt, nullptr); }));
+            turns.Run([&] { nav.Simulate(scene); }, [&] { bare->update(Dt, nullptr); }));
     }
     const double oursSeconds = turns.OursSeconds();
     const double bareSeconds = turns.BareSeconds();

@@ -76,7 +76,16 @@ void Scene::RunStarts() {
     }
 }
 
+void Scene::RunPhase(void (SceneSystem::*phase)(Scene&)) {
+    // Systems made during the phase join from the next one: the list may grow under us.
+    const std::size_t count = _systems.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        (_systems[i].second.get()->*phase)(*this);
+    }
+}
+
 void Scene::Frame() {
+    RunPhase(&SceneSystem::Input);
     RunStarts();
     // Components added during this pass wait for the next frame.
     const std::size_t count = _updates.size();
@@ -94,9 +103,8 @@ void Scene::Frame() {
         }
     }
     FlushDestroyed();
-    for (auto& [type, system] : _systems) {
-        system->Step(*this);
-    }
+    RunPhase(&SceneSystem::Simulate);
+    RunPhase(&SceneSystem::Render);
 }
 
 void Scene::MarkForDestroy(Object& object, std::vector<Object*>& out) {

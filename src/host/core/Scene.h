@@ -1,8 +1,8 @@
 #pragma once
 // The scene: owns every Object, drives the component callbacks and carries out destruction at
-// one point of the frame. Frame order: Start for new components, Update, LateUpdate, then the
-// destructions requested during the frame (destroy callbacks first, children with their parents),
-// then the scene systems' steps (navigation).
+// one point of the frame. Frame order: the systems' input phase; Start for new components,
+// Update, LateUpdate; the destructions requested during the frame (destroy callbacks first,
+// children with their parents); the systems' simulation (navigation); the systems' render phase.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +59,7 @@ private:
     friend class Object;
     void OnComponentAdded(Component& component);
     void RunStarts();
+    void RunPhase(void (SceneSystem::*phase)(Scene&));
     void MarkForDestroy(Object& object, std::vector<Object*>& out);
 
     Time _time;

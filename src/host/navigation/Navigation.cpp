@@ -764,7 +764,7 @@ bool Navigation::IsOnSurface(const NavMeshAgent& agent) const {
 // ---------------------------------------------------------------------------------------------
 // The step
 
-void Navigation::Step(Scene& scene) {
+void Navigation::Simulate(Scene& scene) {
     if (!_dt) {
         return;
     }

@@ -51,7 +51,7 @@ public:
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;
 
-    void Step(Scene& scene) override;
+    void Simulate(Scene& scene) override;
 
     bool IsBaked() const { return _dt != nullptr; }
     Ref<NavMeshSurface> Surface() const { return _surface; }
