@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/Event.h"
+#include "host/core/Event.h"
 #include "data/SelectionManager.h"
 #include "data/Types.h"
 #include "host/core/Component.h"
@@ -58,7 +58,7 @@ public:
     const std::vector<Host::Ref<T>>& EntitiesOf();
 
     // Raised by Post for each non-empty message.
-    Event<const std::string&>& MessagePosted() { return _messagePosted; }
+    Host::Event<const std::string&>& MessagePosted() { return _messagePosted; }
     // Drops an absent or empty message; anything else (whitespace too) raises MessagePosted.
     void Post(std::optional<std::string_view> message);
 
@@ -95,7 +95,7 @@ private:
     };
     std::vector<EntityView> _views;
     std::uint64_t _entitiesVersion = 0;
-    Event<const std::string&> _messagePosted;
+    Host::Event<const std::string&> _messagePosted;
     // A flat map, looked up by walking: a match uses a dozen colours. A colour with a NaN
     // component never matches, so each request for it makes (and keeps) a material of its own.
     std::vector<std::pair<Rgba, Host::Ref<Host::Material>>> _materials;

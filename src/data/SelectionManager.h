@@ -7,7 +7,7 @@
 #include <ranges>
 #include <vector>
 
-#include "data/Event.h"
+#include "host/core/Event.h"
 #include "host/core/Ref.h"
 
 namespace VellmoorApp::Rts {
@@ -47,7 +47,7 @@ public:
     void Set(std::nullptr_t);  // none: empties the selection
     void Clear() { Set(nullptr); }
 
-    Event<>& Changed() { return _changed; }
+    Host::Event<>& Changed() { return _changed; }
 
 private:
     void BeginSet();
@@ -56,7 +56,7 @@ private:
     void Prune();
 
     std::vector<Host::Ref<Entity>> _items;
-    Event<> _changed;
+    Host::Event<> _changed;
 };
 
 template <class T>

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace VellmoorApp::Rts {
+namespace VellmoorApp::Host {
 
 template <class... Args>
 class Event {
@@ -84,4 +84,4 @@ void Event<Args...>::Raise(Args... args) const {
     }
 }
 
-}  // namespace VellmoorApp::Rts
+}  // namespace VellmoorApp::Host

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "data/Event.h"
+#include "host/core/Event.h"
 
-using namespace VellmoorApp::Rts;
+using namespace VellmoorApp::Host;
 
 TEST(EventTest, ListenersRunInSubscriptionOrderAndLeaveOneAtATime) {
     Event<const std::string&> event;
