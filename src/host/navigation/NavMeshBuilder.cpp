@@ -169,6 +169,11 @@ void NavMeshBuilder::Prepare() {
     _tilesZ = std::max(1, static_cast<int>(std::ceil((_bmax[2] - _bmin[2]) / tileWorld)));
 }
 
+Vec3 NavMeshBuilder::GridMax() const {
+    return {_bmin[0] + static_cast<float>(_tilesX) * TileWorld(), _bmax[1],
+            _bmin[2] + static_cast<float>(_tilesZ) * TileWorld()};
+}
+
 bool NavMeshBuilder::BuildTile(int tx, int tz, dtTileCacheCompressor& compressor, Scratch& scratch,
                                std::vector<Layer>& out) const {
     const float cs = _settings.cellSize;

@@ -42,6 +42,11 @@ public:
 
     int TilesX() const { return _tilesX; }
     int TilesZ() const { return _tilesZ; }
+    float TileWorld() const { return _settings.tileSize * _settings.cellSize; }
+    // The tile grid's corners: from the collected geometry's minimum, TilesX by TilesZ tiles, up
+    // to its top. Valid after Prepare.
+    Vec3 GridMin() const { return {_bmin[0], _bmin[1], _bmin[2]}; }
+    Vec3 GridMax() const;
     // Fixes the tile grid over the collected geometry; call once, after collecting.
     void Prepare();
     // Rasterises tile (tx, tz) and appends its walkable layers to out. False on a Recast failure

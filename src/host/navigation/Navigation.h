@@ -81,8 +81,9 @@ private:
     void RemoveObstacle(NavMeshObstacle& obstacle);
     bool SyncObstacles();  // answers whether any tile was rebuilt
     bool WantedBox(const NavMeshObstacle& obstacle, Vec3& bmin, Vec3& bmax) const;
+    bool CarveMissingBoxes(NavMeshObstacle& obstacle);
     unsigned int QueueObstacleAdd(Vec3 bmin, Vec3 bmax);
-    void QueueObstacleRemove(unsigned int ref);
+    bool QueueObstacleRemove(unsigned int ref);
     void FinishTileUpdates();
 
     void AddAgent(NavMeshAgent& agent);
@@ -107,10 +108,13 @@ private:
     NavMeshSurface::Settings _settings;  // of the baked surface
     std::vector<Ref<NavMeshAgent>> _agents;
     std::vector<Ref<NavMeshObstacle>> _obstacles;
-    std::vector<unsigned int> _orphanObstacles;  // carved by obstacles destroyed since the step
-    std::vector<int> _priority;                  // avoidance priority by crowd index
+    // Boxes to carve out at the next step: of obstacles destroyed since the last one, and any
+    // whose removal the tile cache refused.
+    std::vector<unsigned int> _orphanObstacles;
+    std::vector<int> _priority;  // avoidance priority by crowd index
     bool _warnedCrowdFull = false;
     bool _warnedObstaclesFull = false;
+    bool _warnedRemoveFailed = false;
 };
 
 }  // namespace VellmoorApp::Host
