@@ -267,6 +267,11 @@ bool Navigation::Bake(NavMeshSurface& surface) {
         return false;
     }
     builder.Prepare();
+    if (builder.TilesX() > detail::NavMeshBuilder::MaxTilesPerSide ||
+        builder.TilesZ() > detail::NavMeshBuilder::MaxTilesPerSide) {
+        Log::Error("NavMeshSurface: the ground is wider than a walkable surface can be");
+        return false;
+    }
     auto dt = std::make_unique<Detour>();
 
     // Rasterise the tiles: independent of one another, so spread over a few threads. Results

@@ -37,7 +37,7 @@ class NavMeshObstacle;
 class Navigation final : public SceneSystem {
 public:
     static constexpr int MaxAgents = 4096;        // crowd capacity
-    static constexpr int MaxObstacles = 4096;     // carved at once
+    static constexpr int MaxObstacles = 4096;     // tile-cache boxes carved at once
     static constexpr float MaxAgentRadius = 1.f;  // crowd grid cell and placement reach scale
     static constexpr float JoinReach = 2.f;  // an agent joins or warps only this close to ground
     static constexpr float DestinationReach = 4.f;  // a destination snaps to ground this close
