@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/core/Event.h"
 #include "data/SelectionManager.h"
 #include "data/Types.h"
 #include "host/core/Component.h"
+#include "host/core/Event.h"
 #include "host/core/Ref.h"
 #include "host/navigation/NavMeshSurface.h"
 #include "host/render/Material.h"
@@ -96,8 +96,8 @@ private:
     std::vector<EntityView> _views;
     std::uint64_t _entitiesVersion = 0;
     Host::Event<const std::string&> _messagePosted;
-    // A flat map, looked up by walking: a match uses a dozen colours. A colour with a NaN
-    // component never matches, so each request for it makes (and keeps) a material of its own.
+    // A flat map, looked up by walking: a match uses a dozen colours. Keys compare component by
+    // component, a NaN matching a NaN, so that such a colour too gets one material.
     std::vector<std::pair<Rgba, Host::Ref<Host::Material>>> _materials;
 };
 
