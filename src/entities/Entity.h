@@ -31,9 +31,7 @@ public:
     virtual bool BlocksPlacement() const { return false; }
 
 protected:
-    // Entities step in Update at most; none has a LateUpdate, so the scene skips them there.
-    Entity() : Component(UpdateOnly{}) {}
-    explicit Entity(NoFrameUpdates tag) : Component(tag) {}
+    Entity() = default;
 
     void SetOwner(std::shared_ptr<PlayerState> owner) { _owner = std::move(owner); }
     // Called once by each kind's initialiser, after its collider and visual parts exist: joins

@@ -30,7 +30,6 @@ namespace VellmoorApp::Host {
 
 class NavMeshAgent final : public Component {
 public:
-    NavMeshAgent() : Component(NoFrameUpdates{}) {}
     // Answers whether the destination was taken: false when off the surface or when no walkable
     // point lies within Navigation::DestinationReach of target. The destination is that point.
     bool SetDestination(Vec3 target);
@@ -95,6 +94,7 @@ private:
     bool _autoBraking = true;
     float _stoppingDistance = 0.f;
     int _crowdIndex = -1;
+    int _navigationSlot = -1;  // in Navigation's agent list
     Motion _motion = Motion::Idle;
     Vec3 _pathEnd{0.f};  // where the path being walked ends (the destination, or short of it)
 };

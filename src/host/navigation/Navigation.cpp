@@ -242,7 +242,7 @@ std::optional<Vec3> Navigation::SamplePosition(Vec3 point, float maxDistance) co
 
 int Navigation::AgentsOnSurface() const {
     int n = 0;
-    for (const Ref<NavMeshAgent>& r : _agents) {
+    for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
         if (const NavMeshAgent* a = r.Get(); a && a->_crowdIndex >= 0) {
             ++n;
         }
@@ -357,8 +357,8 @@ bool Navigation::Bake(NavMeshSurface& surface) {
     dt->crowd->setObstacleAvoidanceParams(0, &avoidance);
 
     // Swap the new surface in. Agents on the old one keep their destinations.
-    std::vector<char> hadDestination(_agents.size(), 0);
-    for (std::size_t i = 0; i < _agents.size(); ++i) {
+    std::vector<char> hadDestination(_agents.Extent(), 0);
+    for (std::size_t i = 0; i < _agents.Extent(); ++i) {
         if (NavMeshAgent* a = _agents[i].Get()) {
             hadDestination[i] = a->_motion != NavMeshAgent::Motion::Idle &&
                                 a->_motion != NavMeshAgent::Motion::Arrived;
@@ -374,7 +374,7 @@ bool Navigation::Bake(NavMeshSurface& surface) {
     surface._baked = true;
 
     SyncObstacles();
-    for (std::size_t i = 0; i < _agents.size(); ++i) {
+    for (std::size_t i = 0; i < _agents.Extent(); ++i) {
         NavMeshAgent* a = _agents[i].Get();
         if (a && a->IsActiveAndEnabled() && Join(*a, a->GetTransform().Position()) &&
             hadDestination[i]) {
@@ -396,7 +396,7 @@ void Navigation::OnSurfaceDestroyed(NavMeshSurface& surface) {
 
 void Navigation::ForgetMesh() {
     // Off the old mesh: agents stand idle off the surface, obstacles carve nothing.
-    for (const Ref<NavMeshAgent>& r : _agents) {
+    for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
         if (NavMeshAgent* a = r.Get()) {
             a->_crowdIndex = -1;
             a->_motion = NavMeshAgent::Motion::Idle;
@@ -571,7 +571,7 @@ float FinalApproachDistance(const NavMeshAgent& a) {
 }  // namespace
 
 void Navigation::AddAgent(NavMeshAgent& agent) {
-    _agents.push_back(agent.SelfAs<NavMeshAgent>());
+    agent._navigationSlot = _agents.Add(agent.SelfAs<NavMeshAgent>());
     if (_dt && agent.IsActiveAndEnabled()) {
         Join(agent, agent.GetTransform().Position());
     }
@@ -579,12 +579,11 @@ void Navigation::AddAgent(NavMeshAgent& agent) {
 
 void Navigation::RemoveAgent(NavMeshAgent& agent) {
     Leave(agent);
-    const NavMeshAgent* target = &agent;
-    auto it = std::find_if(_agents.begin(), _agents.end(),
-                           [target](const Ref<NavMeshAgent>& a) { return a.Identity() == target; });
-    if (it != _agents.end()) {
-        _agents.erase(it);
-    }
+    _agents.Remove(agent._navigationSlot);
+    agent._navigationSlot = -1;
+    // Nothing walks the list while destructions are carried out.
+    _agents.Compact([](const Ref<NavMeshAgent>& a) { return a.Present(); },
+                    [](const Ref<NavMeshAgent>& a, int slot) { a->_navigationSlot = slot; });
 }
 
 bool Navigation::Join(NavMeshAgent& agent, Vec3 at) {
@@ -625,7 +624,7 @@ void Navigation::Leave(NavMeshAgent& agent) {
 }
 
 void Navigation::SyncAgents() {
-    for (const Ref<NavMeshAgent>& r : _agents) {
+    for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
         NavMeshAgent* a = r.Get();
         if (!a) {
             continue;
@@ -772,7 +771,7 @@ void Navigation::Simulate(Scene& scene) {
     SyncAgents();
     if (tilesChanged) {
         // A rebuilt tile may have put a wall across a final straight: plan those again.
-        for (const Ref<NavMeshAgent>& r : _agents) {
+        for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
             NavMeshAgent* a = r.Get();
             if (a && a->_crowdIndex >= 0 && a->_motion == NavMeshAgent::Motion::Final) {
                 dtPolyRef ref = 0;
@@ -802,7 +801,7 @@ void Navigation::Simulate(Scene& scene) {
 
 void Navigation::BeforeCrowd(float h) {
     dtCrowd& crowd = *_dt->crowd;
-    for (const Ref<NavMeshAgent>& r : _agents) {
+    for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
         NavMeshAgent* a = r.Get();
         if (!a || a->_crowdIndex < 0) {
             continue;
@@ -844,7 +843,7 @@ void Navigation::BeforeCrowd(float h) {
 }
 
 void Navigation::AfterCrowd(float h) {
-    for (const Ref<NavMeshAgent>& r : _agents) {
+    for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
         NavMeshAgent* a = r.Get();
         if (!a || a->_crowdIndex < 0) {
             continue;

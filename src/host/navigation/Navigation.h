@@ -22,6 +22,7 @@
 #include "host/core/Math.h"
 #include "host/core/Ref.h"
 #include "host/core/SceneSystem.h"
+#include "host/core/StableList.h"
 #include "host/navigation/NavMeshSurface.h"
 
 class dtCrowd;
@@ -104,8 +105,8 @@ private:
 
     std::unique_ptr<Detour> _dt;
     Ref<NavMeshSurface> _surface;
-    NavMeshSurface::Settings _settings;  // of the baked surface
-    std::vector<Ref<NavMeshAgent>> _agents;
+    NavMeshSurface::Settings _settings;     // of the baked surface
+    StableList<Ref<NavMeshAgent>> _agents;  // in registration order; removal leaves a hole
     std::vector<Ref<NavMeshObstacle>> _obstacles;
     std::vector<unsigned int> _orphanObstacles;  // carved by obstacles destroyed since the step
     std::vector<int> _priority;                  // avoidance priority by crowd index
