@@ -297,8 +297,8 @@ Worker::ApproachResult Worker::Approach(const IFootprint& target, float range) {
             return ApproachResult::Moving;
         }
         // Negated so that a remaining distance that is not a number also keeps walking.
-        if (agent->HasPath() &&
-            !(agent->RemainingDistance() <= agent->StoppingDistance() + PathEndSlack)) {
+        const float endSlack = agent->StoppingDistance() + PathEndSlack;
+        if (agent->HasPath() && !(agent->RemainingDistanceUpTo(endSlack) <= endSlack)) {
             return ApproachResult::Moving;
         }
     }

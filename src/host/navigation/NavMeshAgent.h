@@ -64,6 +64,11 @@ public:
 
     // Along the path to the destination; see the table above.
     float RemainingDistance() const;
+    // For comparing the remaining distance with threshold, cheaply: RemainingDistance() when it
+    // is near threshold or below; otherwise maybe a lower bound (the straight line to the path's
+    // end) that is itself above threshold, so that every comparison with threshold comes out as
+    // with RemainingDistance(). Spares walking agents the path query while they are far.
+    float RemainingDistanceUpTo(float threshold) const;
     bool PathPending() const;
     bool HasPath() const;
     bool IsOnNavMesh() const;

@@ -748,6 +748,19 @@ float Navigation::RemainingDistance(const NavMeshAgent& agent) const {
     return sum;
 }
 
+float Navigation::RemainingDistanceUpTo(const NavMeshAgent& agent, float threshold) const {
+    if (agent._motion == NavMeshAgent::Motion::Walking && _dt && agent._crowdIndex >= 0) {
+        // The straight path runs from the agent to the corridor's end, so it is never shorter
+        // than the straight line between them. The margin covers the rounding of the sum.
+        const dtPathCorridor& corridor = _dt->crowd->getAgent(agent._crowdIndex)->corridor;
+        const float line = dtVdist(corridor.getPos(), corridor.getTarget());
+        if (line > threshold + 0.01f + 0.001f * line) {
+            return line;
+        }
+    }
+    return RemainingDistance(agent);
+}
+
 Vec3 Navigation::Velocity(const NavMeshAgent& agent) const {
     if (!_dt || agent._crowdIndex < 0) {
         return Vec3(0.f);

@@ -100,6 +100,7 @@ private:
     void ResetPath(NavMeshAgent& agent);
     void UpdateParameters(NavMeshAgent& agent);
     float RemainingDistance(const NavMeshAgent& agent) const;
+    float RemainingDistanceUpTo(const NavMeshAgent& agent, float threshold) const;
     Vec3 Velocity(const NavMeshAgent& agent) const;
     bool IsOnSurface(const NavMeshAgent& agent) const;
 
