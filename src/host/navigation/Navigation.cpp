@@ -340,12 +340,12 @@ bool Navigation::Bake(NavMeshSurface& surface) {
         Log::Warning("NavMeshSurface: the walkable surface could not be built");
         return false;
     }
-    for (int i = 0; i < tileCount; ++i) {
-        if (!layers[i].empty()) {
-            dt->tileCache->buildNavMeshTilesAt(i % tilesX, i / tilesX, dt->navMesh);
-        }
+    for (int i = 0; i < tileCount && ok; ++i) {
+        // A tile that fails to build would leave a hole in the surface that nothing reports.
+        ok = layers[i].empty() || dtStatusSucceed(dt->tileCache->buildNavMeshTilesAt(
+                                      i % tilesX, i / tilesX, dt->navMesh));
     }
-    if (dtStatusFailed(dt->query->init(dt->navMesh, QueryNodes)) ||
+    if (!ok || dtStatusFailed(dt->query->init(dt->navMesh, QueryNodes)) ||
         !dt->crowd->init(MaxAgents, MaxAgentRadius, dt->navMesh)) {
         Log::Warning("NavMeshSurface: the walkable surface could not be built");
         return false;
@@ -493,10 +493,16 @@ void Navigation::FinishTileUpdates() {
     // Each update rebuilds at most one tile; a failed tile is dropped from the list all the same,
     // so this ends. The bound only guards against a tile cache that never settles.
     bool upToDate = false;
+    bool failed = false;
     for (int guard = 0; !upToDate && guard < 100000; ++guard) {
-        _dt->tileCache->update(0.f, _dt->navMesh, &upToDate);
+        failed = dtStatusFailed(_dt->tileCache->update(0.f, _dt->navMesh, &upToDate)) || failed;
     }
     _dt->queuedRequests = 0;
+    if (failed && !_warnedTileRebuild) {
+        // The tile keeps its old polygons: carving there is out of date until it rebuilds.
+        _warnedTileRebuild = true;
+        Log::Warning("NavMeshObstacle: a tile of the surface could not be rebuilt");
+    }
 }
 
 bool Navigation::SyncObstacles() {

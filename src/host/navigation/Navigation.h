@@ -113,6 +113,7 @@ private:
     std::vector<int> _priority;                  // avoidance priority by crowd index
     bool _warnedCrowdFull = false;
     bool _warnedObstaclesFull = false;
+    bool _warnedTileRebuild = false;
 };
 
 }  // namespace VellmoorApp::Host

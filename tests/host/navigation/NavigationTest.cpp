@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourCrowd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
+#include "host/core/LogCapture.h"
 #include "host/core/Scene.h"
 #include "host/navigation/NavMesh.h"
 #include "host/navigation/NavMeshAgent.h"
@@ -186,6 +189,31 @@ TEST_F(NavigationTest, TheCheapDistanceComparisonAnswersAsTheFullOne) {
     }
     EXPECT_FALSE(agent->HasPath()) << "arrived";
     EXPECT_GT(spared, frames) << "far from the goal the straight line decides";
+}
+
+TEST_F(NavigationTest, ATileThatCannotBeRebuiltIsReportedOnce) {
+    // Detour's allocations fail while the obstacles are carved: the tiles cannot be rebuilt.
+    struct FailingDetourAllocations {
+        FailingDetourAllocations() {
+            dtAllocSetCustom([](size_t, dtAllocHint) -> void* { return nullptr; },
+                             [](void* p) { std::free(p); });
+        }
+        ~FailingDetourAllocations() { dtAllocSetCustom(nullptr, nullptr); }
+    };
+    LogCapture log;
+    {
+        FailingDetourAllocations failing;
+        MakeObstacle(scene, {0, 0, 0}, {4, 2, 4});
+        scene.Step(Frame);
+        MakeObstacle(scene, {20, 0, 0}, {4, 2, 4});
+        scene.Step(Frame);
+    }
+    EXPECT_EQ(log.Warnings(), std::vector<std::string>{
+                                  "NavMeshObstacle: a tile of the surface could not be rebuilt"});
+    EXPECT_TRUE(Walkable(scene, {0, 0, 0})) << "the old tile stands";
+    MakeObstacle(scene, {-20, 0, 0}, {4, 2, 4});
+    scene.Step(Frame);
+    EXPECT_FALSE(Walkable(scene, {-20, 0, 0})) << "rebuilt once Detour can allocate again";
 }
 
 TEST_F(NavigationTest, AgentPathsAroundACarvedObstacle) {
