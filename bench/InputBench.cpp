@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "CountedAllocations.h"
 #include "data/DefaultDefs.h"
@@ -91,7 +92,7 @@ UnitField& Field() {
 }
 
 template <class F>
-void Count(benchmark::State& state, F&& body) {
+void Count(benchmark::State& state, F&& body, int units = UnitCount) {
     body();  // grows the reused buffers
     const long long before = Bench::Allocations();
     for (auto _ : state) {
@@ -100,7 +101,7 @@ void Count(benchmark::State& state, F&& body) {
     state.counters["allocs_per_op"] =
         benchmark::Counter(static_cast<double>(Bench::Allocations() - before) /
                            static_cast<double>(state.iterations()));
-    state.counters["units"] = UnitCount;
+    state.counters["units"] = units;
 }
 
 // The pointer on a unit: the ray's nearest entity decides.
@@ -127,6 +128,18 @@ void BM_PickFallbackOverEveryUnit(benchmark::State& state) {
 }
 BENCHMARK(BM_PickFallbackOverEveryUnit);
 
+// For comparison: the host's ray cast alone, over every collider of the scene.
+void BM_RaycastAllOnly(benchmark::State& state) {
+    UnitField& f = Field();
+    const Vec2 at = f.ScreenOf({40.f, 0.f, 20.f});
+    std::vector<Host::RaycastHit> hits;
+    Count(state, [&] {
+        Host::Physics::RaycastAll(f.scene, f.rig->Cam()->ScreenPointToRay(at), 500.f, hits);
+        benchmark::DoNotOptimize(hits.data());
+    });
+}
+BENCHMARK(BM_RaycastAllOnly);
+
 // A box over the whole screen takes every unit in view; a small one a handful.
 void BM_BoxSelect(benchmark::State& state) {
     UnitField& f = Field();
@@ -147,7 +160,8 @@ void FrameNoPress(benchmark::State& state, bool withController) {
     Host::Ref<Hud> hud = f.scene.Find("Hud")->GetComponent<Hud>();
     hud->SetEnabled(false);
     f.controller->SetEnabled(withController);
-    Count(state, [&] { f.scene.Step(Frame); });
+    Count(
+        state, [&] { f.scene.Step(Frame); }, 0);
     f.controller->SetEnabled(true);
     hud->SetEnabled(true);
 }
