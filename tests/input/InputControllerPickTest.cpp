@@ -10,6 +10,7 @@
 #include "data/BuildingDef.h"
 #include "host/navigation/NavMeshAgent.h"
 #include "host/physics/Physics.h"
+#include "hud/Hud.h"
 #include "input/InputController.h"
 #include "input/RtsCamera.h"
 #include "support/InputMatch.h"
@@ -178,8 +179,9 @@ TEST_F(InputControllerPickTest, ABoxTakesOnlyThePlayersUnitsInRegistrationOrder)
     EXPECT_EQ(selected[1], Host::Ref<Entity>(mine2));
 
     // A box with no unit of the player's in it clears the selection.
-    match.Drag(match.ScreenOf(Open + Vec3(30.f, 0.f, 20.f)),
-               match.ScreenOf(Open + Vec3(25.f, 0.f, 25.f)));
+    const Vec2 from = match.ScreenOf(Open + Vec3(8.f, 0.f, -8.f));
+    ASSERT_FALSE(match.Display().IsOverUI(from));
+    match.Drag(from, match.ScreenOf(Open + Vec3(12.f, 0.f, -4.f)));
     EXPECT_TRUE(match.Selected().empty());
 }
 
