@@ -70,6 +70,11 @@ void GameBootstrap::Start() {
 }
 
 void GameBootstrap::Build() {
+    if (_world) {
+        // A second match over the first would leave the first world and its entities behind.
+        Host::Log::Error("GameBootstrap: a match is already built; Build is refused.");
+        return;
+    }
     if (std::optional<std::string_view> problem = ConfigProblem(config.get())) {
         Host::Log::Error(*problem);
         return;

@@ -26,6 +26,7 @@ public:
     const Host::Ref<GameWorld>& World() const { return _world; }
     const Host::Ref<Building>& MainBase() const { return _mainBase; }
 
+    // Builds the match from config; refused (with an error) while this component's world exists.
     void Build();
 
 protected:

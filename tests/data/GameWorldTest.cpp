@@ -18,6 +18,7 @@
 
 using namespace VellmoorApp;
 using namespace VellmoorApp::Rts;
+using Rts::Testing::StaleEntity;
 using Rts::Testing::TestEntity;
 
 namespace {
@@ -111,15 +112,33 @@ TEST_F(GameWorldTest, EntitiesOfFollowsTheRegistryInOrder) {
     scene.Step(0.f);
     EXPECT_EQ(world->EntitiesOf<OtherTestEntity>(), Others{late});
 
-    // An entry put straight into the public list shows too.
+    // Registered again after leaving: at the end.
     Host::Ref<OtherTestEntity> pushed = Spawn<OtherTestEntity>();
     world->Unregister(pushed);
     EXPECT_EQ(world->EntitiesOf<OtherTestEntity>(), Others{late});
-    world->Entities().push_back(pushed);
+    world->Register(pushed);
     EXPECT_EQ(world->EntitiesOf<OtherTestEntity>(), (Others{late, pushed}));
 
     world->DestroyAllEntities();
     EXPECT_TRUE(world->EntitiesOf<OtherTestEntity>().empty());
+}
+
+TEST_F(GameWorldTest, AWalkOverEntitiesOfSurvivesRegistrationsAndNestedWalks) {
+    Host::Ref<TestEntity> a = Spawn();
+    Host::Ref<TestEntity> b = Spawn();
+    using List = std::vector<Host::Ref<TestEntity>>;
+    List walked;
+    List added;
+    for (const Host::Ref<TestEntity>& e : world->EntitiesOf<TestEntity>()) {
+        walked.push_back(e);
+        // Registering rebuilds the view; a nested walk sees the new entry.
+        added.push_back(Spawn());
+        List inner(world->EntitiesOf<TestEntity>().begin(), world->EntitiesOf<TestEntity>().end());
+        EXPECT_EQ(inner.size(), 2u + added.size());
+        EXPECT_EQ(inner.back(), added.back());
+    }
+    EXPECT_EQ(walked, (List{a, b})) << "the outer walk keeps its snapshot";
+    EXPECT_EQ(world->EntitiesOf<TestEntity>(), (List{a, b, added[0], added[1]}));
 }
 
 TEST_F(GameWorldTest, PostDropsAbsentAndEmptyMessages) {
@@ -240,12 +259,12 @@ TEST_F(GameWorldTest, DestroyAllEntitiesClearsSelectionAndRegistry) {
     Host::Ref<TestEntity> a = Spawn();
     Host::Ref<TestEntity> b = Spawn();
     Host::Ref<TestEntity> c = Spawn();
-    Host::Ref<TestEntity> gone = Spawn();
+    Host::Ref<StaleEntity> gone = Spawn<StaleEntity>();
     Host::Ref<Host::Object> bystander = scene.CreateObject("Bystander");
     scene.Destroy(gone->GetObject());
     scene.Step(0.1f);
     ASSERT_FALSE(gone);
-    world->Entities().insert(world->Entities().begin() + 1, gone);  // a stale entry
+    ASSERT_EQ(world->Entities().size(), 4u) << "a stale entry";
     world->Selection().Set({a, b, c});
     int changes = 0;
     world->Selection().Changed().Subscribe([&] { ++changes; });

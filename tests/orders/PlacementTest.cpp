@@ -11,6 +11,7 @@
 #include "entities/Unit.h"
 #include "orders/Placement.h"
 #include "support/MatchFixture.h"
+#include "support/TestEntity.h"
 
 using namespace VellmoorApp;
 using namespace VellmoorApp::Rts;
@@ -100,13 +101,16 @@ TEST_F(PlacementTest, UnitsAndAbsentEntitiesNeverBlock) {
     world->Selection().Set({unit});
     EXPECT_EQ(Check(*box, {10, 0, 10}), std::nullopt);
 
-    // A building gone from the scene but still listed.
-    Host::Ref<Building> gone = Building::Place(box, player, {-10, 0, -10}, nullptr, true);
+    // A blocking entity gone from the scene but still listed.
+    Host::Ref<Host::Object> object = scene.CreateObject("Gone");
+    object->GetTransform().SetPosition({-10, 0, -10});
+    Host::Ref<Rts::Testing::StaleEntity> gone = object->AddComponent<Rts::Testing::StaleEntity>();
+    gone->Init(0.8f);
     EXPECT_EQ(Check(*box, {-10, 0, -10}), "Can't build here");
     scene.Destroy(gone->GetObject());
     Step();
     ASSERT_FALSE(gone);
-    world->Entities().push_back(gone);
+    ASSERT_EQ(world->Entities().back(), gone);
     EXPECT_EQ(Check(*box, {-10, 0, -10}), std::nullopt);
 }
 

@@ -104,6 +104,22 @@ TEST_F(GameBootstrapTest, WithAutoBuildOffNothingIsLookedAtOrMade) {
     EXPECT_EQ(scene.Objects().size(), objects);
 }
 
+TEST_F(GameBootstrapTest, ASecondBuildWhileTheWorldExistsIsRefused) {
+    Start();
+    const Host::Ref<GameWorld> world = bootstrap->World();
+    ASSERT_TRUE(world);
+    const std::size_t objects = scene.Objects().size();
+    const std::size_t entities = world->Entities().size();
+    Host::LogCapture log;
+    bootstrap->Build();
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{
+                                "GameBootstrap: a match is already built; Build is refused."});
+    EXPECT_EQ(bootstrap->World(), world);
+    EXPECT_EQ(GameWorld::Current(), world);
+    EXPECT_EQ(scene.Objects().size(), objects);
+    EXPECT_EQ(world->Entities().size(), entities);
+}
+
 TEST_F(GameBootstrapTest, AnIncompleteConfigLogsOneErrorAndBuildsNothing) {
     struct Case {
         const char* name;

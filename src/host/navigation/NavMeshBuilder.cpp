@@ -60,16 +60,16 @@ void NavMeshBuilder::Collect(const Object& root) {
             continue;  // an inactive object hides its children too
         }
         const Transform& t = o->GetTransform();
-        for (const auto& c : o->Components()) {
+        for (const Component* c : o->Components()) {
             if (!c->Enabled() || c->DestroyRequested()) {
                 continue;
             }
-            if (const auto* box = dynamic_cast<const BoxCollider*>(c.get())) {
+            if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
                 AddBox(BoxMatrix(t, box->Center(), box->Size()));
-            } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c.get())) {
+            } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
                 const float d = 2.f * sphere->Radius();
                 AddBox(BoxMatrix(t, sphere->Center(), Vec3(d)));
-            } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(c.get())) {
+            } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(c)) {
                 const float d = 2.f * capsule->Radius();
                 AddBox(BoxMatrix(t, capsule->Center(), Vec3(d, std::max(capsule->Height(), d), d)));
             }

@@ -12,7 +12,6 @@ namespace VellmoorApp::Host {
 
 class NavMeshObstacle final : public Component {
 public:
-    NavMeshObstacle() : Component(NoFrameUpdates{}) {}
     Vec3 Center() const { return _center; }  // local to the object
     Vec3 Size() const { return _size; }
     bool Carving() const { return _carving; }

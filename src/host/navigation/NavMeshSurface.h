@@ -10,7 +10,6 @@ namespace VellmoorApp::Host {
 
 class NavMeshSurface final : public Component {
 public:
-    NavMeshSurface() : Component(NoFrameUpdates{}) {}
     struct Settings {
         float agentRadius = 0.5f;
         float agentHeight = 2.f;

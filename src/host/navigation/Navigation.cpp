@@ -242,7 +242,7 @@ std::optional<Vec3> Navigation::SamplePosition(Vec3 point, float maxDistance) co
 
 int Navigation::AgentsOnSurface() const {
     int n = 0;
-    for (const Ref<NavMeshAgent>& r : _agents) {
+    for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
         if (const NavMeshAgent* a = r.Get(); a && a->_crowdIndex >= 0) {
             ++n;
         }
@@ -340,12 +340,12 @@ bool Navigation::Bake(NavMeshSurface& surface) {
         Log::Warning("NavMeshSurface: the walkable surface could not be built");
         return false;
     }
-    for (int i = 0; i < tileCount; ++i) {
-        if (!layers[i].empty()) {
-            dt->tileCache->buildNavMeshTilesAt(i % tilesX, i / tilesX, dt->navMesh);
-        }
+    for (int i = 0; i < tileCount && ok; ++i) {
+        // A tile that fails to build would leave a hole in the surface that nothing reports.
+        ok = layers[i].empty() || dtStatusSucceed(dt->tileCache->buildNavMeshTilesAt(
+                                      i % tilesX, i / tilesX, dt->navMesh));
     }
-    if (dtStatusFailed(dt->query->init(dt->navMesh, QueryNodes)) ||
+    if (!ok || dtStatusFailed(dt->query->init(dt->navMesh, QueryNodes)) ||
         !dt->crowd->init(MaxAgents, MaxAgentRadius, dt->navMesh)) {
         Log::Warning("NavMeshSurface: the walkable surface could not be built");
         return false;
@@ -357,8 +357,8 @@ bool Navigation::Bake(NavMeshSurface& surface) {
     dt->crowd->setObstacleAvoidanceParams(0, &avoidance);
 
     // Swap the new surface in. Agents on the old one keep their destinations.
-    std::vector<char> hadDestination(_agents.size(), 0);
-    for (std::size_t i = 0; i < _agents.size(); ++i) {
+    std::vector<char> hadDestination(_agents.Extent(), 0);
+    for (std::size_t i = 0; i < _agents.Extent(); ++i) {
         if (NavMeshAgent* a = _agents[i].Get()) {
             hadDestination[i] = a->_motion != NavMeshAgent::Motion::Idle &&
                                 a->_motion != NavMeshAgent::Motion::Arrived;
@@ -374,7 +374,7 @@ bool Navigation::Bake(NavMeshSurface& surface) {
     surface._baked = true;
 
     SyncObstacles();
-    for (std::size_t i = 0; i < _agents.size(); ++i) {
+    for (std::size_t i = 0; i < _agents.Extent(); ++i) {
         NavMeshAgent* a = _agents[i].Get();
         if (a && a->IsActiveAndEnabled() && Join(*a, a->GetTransform().Position()) &&
             hadDestination[i]) {
@@ -396,7 +396,7 @@ void Navigation::OnSurfaceDestroyed(NavMeshSurface& surface) {
 
 void Navigation::ForgetMesh() {
     // Off the old mesh: agents stand idle off the surface, obstacles carve nothing.
-    for (const Ref<NavMeshAgent>& r : _agents) {
+    for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
         if (NavMeshAgent* a = r.Get()) {
             a->_crowdIndex = -1;
             a->_motion = NavMeshAgent::Motion::Idle;
@@ -493,10 +493,16 @@ void Navigation::FinishTileUpdates() {
     // Each update rebuilds at most one tile; a failed tile is dropped from the list all the same,
     // so this ends. The bound only guards against a tile cache that never settles.
     bool upToDate = false;
+    bool failed = false;
     for (int guard = 0; !upToDate && guard < 100000; ++guard) {
-        _dt->tileCache->update(0.f, _dt->navMesh, &upToDate);
+        failed = dtStatusFailed(_dt->tileCache->update(0.f, _dt->navMesh, &upToDate)) || failed;
     }
     _dt->queuedRequests = 0;
+    if (failed && !_warnedTileRebuild) {
+        // The tile keeps its old polygons: carving there is out of date until it rebuilds.
+        _warnedTileRebuild = true;
+        Log::Warning("NavMeshObstacle: a tile of the surface could not be rebuilt");
+    }
 }
 
 bool Navigation::SyncObstacles() {
@@ -571,7 +577,7 @@ float FinalApproachDistance(const NavMeshAgent& a) {
 }  // namespace
 
 void Navigation::AddAgent(NavMeshAgent& agent) {
-    _agents.push_back(agent.SelfAs<NavMeshAgent>());
+    agent._navigationSlot = _agents.Add(agent.SelfAs<NavMeshAgent>());
     if (_dt && agent.IsActiveAndEnabled()) {
         Join(agent, agent.GetTransform().Position());
     }
@@ -579,12 +585,11 @@ void Navigation::AddAgent(NavMeshAgent& agent) {
 
 void Navigation::RemoveAgent(NavMeshAgent& agent) {
     Leave(agent);
-    const NavMeshAgent* target = &agent;
-    auto it = std::find_if(_agents.begin(), _agents.end(),
-                           [target](const Ref<NavMeshAgent>& a) { return a.Identity() == target; });
-    if (it != _agents.end()) {
-        _agents.erase(it);
-    }
+    _agents.Remove(agent._navigationSlot);
+    agent._navigationSlot = -1;
+    // Nothing walks the list while destructions are carried out.
+    _agents.Compact([](const Ref<NavMeshAgent>& a) { return a.Present(); },
+                    [](const Ref<NavMeshAgent>& a, int slot) { a->_navigationSlot = slot; });
 }
 
 bool Navigation::Join(NavMeshAgent& agent, Vec3 at) {
@@ -625,7 +630,7 @@ void Navigation::Leave(NavMeshAgent& agent) {
 }
 
 void Navigation::SyncAgents() {
-    for (const Ref<NavMeshAgent>& r : _agents) {
+    for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
         NavMeshAgent* a = r.Get();
         if (!a) {
             continue;
@@ -749,6 +754,19 @@ float Navigation::RemainingDistance(const NavMeshAgent& agent) const {
     return sum;
 }
 
+float Navigation::RemainingDistanceUpTo(const NavMeshAgent& agent, float threshold) const {
+    if (agent._motion == NavMeshAgent::Motion::Walking && _dt && agent._crowdIndex >= 0) {
+        // The straight path runs from the agent to the corridor's end, so it is never shorter
+        // than the straight line between them. The margin covers the rounding of the sum.
+        const dtPathCorridor& corridor = _dt->crowd->getAgent(agent._crowdIndex)->corridor;
+        const float line = dtVdist(corridor.getPos(), corridor.getTarget());
+        if (line > threshold + 0.01f + 0.001f * line) {
+            return line;
+        }
+    }
+    return RemainingDistance(agent);
+}
+
 Vec3 Navigation::Velocity(const NavMeshAgent& agent) const {
     if (!_dt || agent._crowdIndex < 0) {
         return Vec3(0.f);
@@ -772,7 +790,7 @@ void Navigation::Simulate(Scene& scene) {
     SyncAgents();
     if (tilesChanged) {
         // A rebuilt tile may have put a wall across a final straight: plan those again.
-        for (const Ref<NavMeshAgent>& r : _agents) {
+        for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
             NavMeshAgent* a = r.Get();
             if (a && a->_crowdIndex >= 0 && a->_motion == NavMeshAgent::Motion::Final) {
                 dtPolyRef ref = 0;
@@ -802,7 +820,7 @@ void Navigation::Simulate(Scene& scene) {
 
 void Navigation::BeforeCrowd(float h) {
     dtCrowd& crowd = *_dt->crowd;
-    for (const Ref<NavMeshAgent>& r : _agents) {
+    for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
         NavMeshAgent* a = r.Get();
         if (!a || a->_crowdIndex < 0) {
             continue;
@@ -844,7 +862,7 @@ void Navigation::BeforeCrowd(float h) {
 }
 
 void Navigation::AfterCrowd(float h) {
-    for (const Ref<NavMeshAgent>& r : _agents) {
+    for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
         NavMeshAgent* a = r.Get();
         if (!a || a->_crowdIndex < 0) {
             continue;

@@ -22,6 +22,7 @@
 #include "host/core/Math.h"
 #include "host/core/Ref.h"
 #include "host/core/SceneSystem.h"
+#include "host/core/StableList.h"
 #include "host/navigation/NavMeshSurface.h"
 
 class dtCrowd;
@@ -99,18 +100,20 @@ private:
     void ResetPath(NavMeshAgent& agent);
     void UpdateParameters(NavMeshAgent& agent);
     float RemainingDistance(const NavMeshAgent& agent) const;
+    float RemainingDistanceUpTo(const NavMeshAgent& agent, float threshold) const;
     Vec3 Velocity(const NavMeshAgent& agent) const;
     bool IsOnSurface(const NavMeshAgent& agent) const;
 
     std::unique_ptr<Detour> _dt;
     Ref<NavMeshSurface> _surface;
-    NavMeshSurface::Settings _settings;  // of the baked surface
-    std::vector<Ref<NavMeshAgent>> _agents;
+    NavMeshSurface::Settings _settings;     // of the baked surface
+    StableList<Ref<NavMeshAgent>> _agents;  // in registration order; removal leaves a hole
     std::vector<Ref<NavMeshObstacle>> _obstacles;
     std::vector<unsigned int> _orphanObstacles;  // carved by obstacles destroyed since the step
     std::vector<int> _priority;                  // avoidance priority by crowd index
     bool _warnedCrowdFull = false;
     bool _warnedObstaclesFull = false;
+    bool _warnedTileRebuild = false;
 };
 
 }  // namespace VellmoorApp::Host
