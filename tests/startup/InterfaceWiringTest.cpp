@@ -36,7 +36,7 @@ protected:
         int count = 0;
         for (const auto& o : scene.Objects()) {
             for (const auto& c : o->Components()) {
-                count += dynamic_cast<const T*>(c.get()) ? 1 : 0;
+                count += dynamic_cast<const T*>(c) ? 1 : 0;
             }
         }
         return count;
@@ -138,8 +138,8 @@ TEST_F(InterfaceWiringTest, WiringAddsOnePlacerOneControllerAndOneDisplayHandedT
     int placers = 0;
     int controllers = 0;
     for (const auto& c : own.Components()) {
-        placers += dynamic_cast<const BuildPlacer*>(c.get()) ? 1 : 0;
-        controllers += dynamic_cast<const InputController*>(c.get()) ? 1 : 0;
+        placers += dynamic_cast<const BuildPlacer*>(c) ? 1 : 0;
+        controllers += dynamic_cast<const InputController*>(c) ? 1 : 0;
     }
     EXPECT_EQ(placers, 1);
     EXPECT_EQ(controllers, 1);

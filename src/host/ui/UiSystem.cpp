@@ -41,8 +41,8 @@ void Walk(const Object& object, const RectF& rect, float scale, Visit& visit) {
         }
         const RectF r = rt->Place(rect);
         const RectF pixels{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
-        for (const auto& component : child.Components()) {
-            if (auto* g = dynamic_cast<Graphic*>(component.get()); g && g->Enabled()) {
+        for (Component* component : child.Components()) {
+            if (auto* g = dynamic_cast<Graphic*>(component); g && g->Enabled()) {
                 visit(*g, pixels);
             }
         }
