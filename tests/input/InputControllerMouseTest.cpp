@@ -10,6 +10,7 @@
 #include "data/BuildingDef.h"
 #include "host/core/Screen.h"
 #include "host/navigation/NavMeshAgent.h"
+#include "host/ui/RectTransform.h"
 #include "hud/Hud.h"
 #include "input/BuildPlacer.h"
 #include "input/InputController.h"
@@ -91,6 +92,34 @@ TEST_F(InputControllerMouseTest, ADragOfUpTo8PixelsIsAClickBeyondItABox) {
             EXPECT_TRUE(match.Selected().empty());
         }
     }
+}
+
+// The display draws the box from the frame the drag passes 8 pixels until its release, over
+// exactly the pixels between the press and the pointer; a click never shows it.
+TEST_F(InputControllerMouseTest, TheSelectionBoxShowsTheDragFromPastTheThresholdToTheRelease) {
+    const Vec2 start{700.f, 600.f};
+    match.input.MoveMouse(start);
+    match.input.Press(Host::MouseButton::Left);
+    match.Step();
+    EXPECT_FALSE(match.SelectionBoxShown());
+    match.input.MoveMouse(start + Vec2(8.f, 0.f));
+    match.Step();
+    EXPECT_FALSE(match.SelectionBoxShown()) << "still a click";
+    match.input.MoveMouse(start + Vec2(-120.f, 80.f));
+    match.Step();
+    ASSERT_TRUE(match.SelectionBoxShown());
+    const RectF shown =
+        match.scene.Find("SelectionBox")->GetComponent<Host::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(shown.x, 580.f, 0.01f);
+    EXPECT_NEAR(shown.y, 600.f, 0.01f);
+    EXPECT_NEAR(shown.width, 120.f, 0.01f);
+    EXPECT_NEAR(shown.height, 80.f, 0.01f);
+    match.input.MoveMouse(start);
+    match.Step();
+    EXPECT_TRUE(match.SelectionBoxShown()) << "once a box, always a box";
+    match.input.Release(Host::MouseButton::Left);
+    match.Step();
+    EXPECT_FALSE(match.SelectionBoxShown());
 }
 
 TEST_F(InputControllerMouseTest, ABoxSelectsThePlayersUnitsAndCompletesWhenReleasedOverTheDisplay) {
