@@ -1,6 +1,7 @@
 #include "input/InputController.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -155,11 +156,11 @@ void InputController::HandleMouse() {
             _lmbBoxing = true;
         }
         if (_lmbBoxing) {
-            SetSelectionRect(MakeRect(_lmbStart, p));
+            _hud->SetSelectionRect(MakeRect(_lmbStart, p));
         }
         // Wherever the pointer is: a drag that began on the map completes over the display.
         if (mouse.Left().released) {
-            SetSelectionRect(std::nullopt);
+            _hud->SetSelectionRect(std::nullopt);
             if (_lmbBoxing) {
                 BoxSelect(MakeRect(_lmbStart, p));
             } else {
@@ -204,7 +205,7 @@ bool InputController::HandleTouch() {
         _touchWasMulti = true;
         _touchBoxing = false;
         _touchActive = true;
-        SetSelectionRect(std::nullopt);
+        _hud->SetSelectionRect(std::nullopt);
         const float d = glm::length(p1 - p0);
         const Vec2 mid = (p0 + p1) * 0.5f;
         // The first two-finger frame of a gesture only records.
@@ -241,7 +242,7 @@ bool InputController::HandleTouch() {
                     _touchBoxing = true;
                 }
                 if (_touchBoxing) {
-                    SetSelectionRect(MakeRect(_touchStart, p0));
+                    _hud->SetSelectionRect(MakeRect(_touchStart, p0));
                 }
             }
         }
@@ -256,14 +257,14 @@ bool InputController::HandleTouch() {
     // The gesture ends in this frame. With the ghost up it neither taps nor selects: the ghost
     // stays at the last ground point under the finger.
     if (_touchActive && !_touchStartedOnUi && !_touchWasMulti && !_placer->Active()) {
-        SetSelectionRect(std::nullopt);
+        _hud->SetSelectionRect(std::nullopt);
         if (_touchBoxing) {
             BoxSelect(MakeRect(_touchStart, _touchLast));
         } else {
             Tap(_touchLast);  // no time limit: a finger held still for any time is a tap
         }
     }
-    SetSelectionRect(std::nullopt);
+    _hud->SetSelectionRect(std::nullopt);
     _touchActive = false;
     _touchBoxing = false;
     _lastTouchCount = 0;
@@ -425,10 +426,6 @@ bool InputController::UnitsSelected() {
         }
     }
     return false;
-}
-
-void InputController::SetSelectionRect(std::optional<RectF> rect) {
-    _hud->SetSelectionRect(rect);
 }
 
 }  // namespace VellmoorApp::Rts

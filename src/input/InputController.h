@@ -6,7 +6,6 @@
 // Each frame: the keyboard (arrows, Escape, screen-edge scrolling), then the touch screen, then
 // the mouse, which stays silent in every frame with touch activity and for 0.4 s of unscaled time
 // after the last one. Screen points are pixels with the origin at the bottom-left.
-#include <optional>
 #include <vector>
 
 #include "data/Types.h"
@@ -31,8 +30,9 @@ public:
     void Init(Host::Ref<GameWorld> world, Host::Ref<RtsCamera> camera, Host::Ref<Hud> hud,
               Host::Ref<BuildPlacer> placer);
 
-    // Picking and selection, as the mouse and the touch screen use them (public so that they
-    // can be timed on their own).
+    // Picking and selection as the mouse and the touch screen use them, public so that they can
+    // be timed on their own.
+    //
     // The entity under a screen point: the nearest collider hit that belongs to an entity, else
     // the unit whose marker projects nearest to the point, strictly within unitRadiusPx.
     Host::Ref<Entity> PickEntity(Vec2 screen, float unitRadiusPx);
@@ -57,8 +57,8 @@ private:
     static constexpr float EdgeScrollMarginPx = 6.f;
     // The mouse waits this long (unscaled seconds) after the last touch activity.
     static constexpr float TouchMouseGuard = 0.4f;
-    static constexpr float PanSpeedPerDistance =
-        0.9f;  // world units per second per unit of Distance
+    // Key and edge panning: world units per second per unit of the camera's Distance.
+    static constexpr float PanSpeedPerDistance = 0.9f;
     static constexpr float PickRayLength = 500.f;
     static constexpr float PickMarkerHeight = 0.6f;
     static constexpr float BoxMarkerHeight = 0.5f;
@@ -73,7 +73,6 @@ private:
     void PanByScreenDelta(Vec2 previous, Vec2 current);
     void UpdatePlacer(Vec2 screen);
     bool UnitsSelected();
-    void SetSelectionRect(std::optional<RectF> rect);
 
     Host::Ref<GameWorld> _world;
     Host::Ref<RtsCamera> _camera;
