@@ -213,6 +213,27 @@ TEST_F(InputControllerTouchTest, APinchZoomsByTheDistanceRatioWithinItsLimits) {
     }
 }
 
+// Fingers at most a pixel apart give no ratio to zoom by: nothing moves in that frame nor in
+// the next, which only records again.
+TEST_F(InputControllerTouchTest, FingersAPixelApartNeitherPanNorZoomThenOrInTheNextFrame) {
+    const Vec2 c = InputMatch::Centre;
+    match.input.FingerDown(0, c);
+    match.input.FingerDown(1, c + Vec2(1.f, 0.f));
+    match.Step();
+    const Vec3 focus = match.Rig().Focus();
+    match.input.FingerMove(0, c + Vec2(0.f, 40.f));
+    match.input.FingerMove(1, c + Vec2(100.f, 40.f));
+    match.Step();
+    EXPECT_EQ(match.Rig().Focus(), focus);
+    EXPECT_EQ(match.Rig().Distance(), 28.f);
+    match.input.FingerMove(1, c + Vec2(200.f, 40.f));
+    match.Step();
+    EXPECT_FLOAT_EQ(match.Rig().Distance(), 28.f * 0.8f) << "from 100 to 200 apart";
+    match.input.FingerUp(0);
+    match.input.FingerUp(1);
+    match.Step();
+}
+
 TEST_F(InputControllerTouchTest, TwoFingersOverTheDisplayStillMoveTheCamera) {
     ASSERT_TRUE(match.Display().IsOverUI(OverDisplay));
     ASSERT_TRUE(match.Display().IsOverUI(OverDisplay + Vec2(100.f, 0.f)));
