@@ -1,11 +1,14 @@
 // Obstacles of every size carve exactly their footprint: wider than a tile, wider than the map,
-// off the surface altogether; and a carved box always comes out again.
+// off the surface altogether; a carved box always comes out again; and ground wider than a
+// surface can address is refused rather than baked.
 #include <gtest/gtest.h>
 
 #include <recastnavigation/DetourTileCache.h>
 
+#include <limits>
 #include <string>
 
+#include "host/core/LogCapture.h"
 #include "host/core/Scene.h"
 #include "host/navigation/NavMesh.h"
 #include "host/navigation/NavMeshObstacle.h"
@@ -130,4 +133,29 @@ TEST_F(ObstacleCarvingTest, ARemovalMeetingAFullRequestQueueStillComesOut) {
     scene.Destroy(box->GetObject());
     scene.Step(Step);
     EXPECT_TRUE(Open(10, 10));
+}
+
+TEST(SurfaceExtentTest, GroundWiderThanASurfaceCanBeIsRefusedWithOneError) {
+    const float widest = NavMeshSurface::MaxExtent({});
+    EXPECT_NEAR(widest, 2730.67f, 0.01f) << "256 tiles of 64 cells of 1/6 unit";
+    struct Case {
+        Vec3 scale;
+        bool bakes;
+    };
+    const Case cases[] = {
+        {{widest - 1.f, 1, 20}, true},   {{20, 1, widest - 1.f}, true},
+        {{widest + 20.f, 1, 20}, false}, {{20, 1, 1e6f}, false},
+        {{1e30f, 1, 1e30f}, false},      {{std::numeric_limits<float>::quiet_NaN(), 1, 20}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToString(c.scale));
+        Scene scene;
+        Ref<Object> ground = Primitive::Create(scene, PrimitiveKind::Cube);
+        ground->GetTransform().SetLocalScale(c.scale);
+        ground->GetTransform().SetPosition({0, -0.5f, 0});
+        LogCapture log;
+        EXPECT_EQ(ground->AddComponent<NavMeshSurface>()->Bake(), c.bakes);
+        EXPECT_EQ(log.Errors().size(), c.bakes ? 0u : 1u);
+        EXPECT_EQ(scene.System<Navigation>().IsBaked(), c.bakes);
+    }
 }
