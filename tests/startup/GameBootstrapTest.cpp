@@ -22,6 +22,8 @@
 #include "host/core/LogCapture.h"
 #include "host/core/Random.h"
 #include "host/core/Scene.h"
+#include "host/navigation/NavMeshAgent.h"
+#include "host/navigation/NavMeshObstacle.h"
 #include "host/navigation/NavMeshSurface.h"
 #include "host/physics/BoxCollider.h"
 #include "host/render/MeshRenderer.h"
@@ -214,6 +216,27 @@ TEST_F(GameBootstrapTest, CountsBeyondWhatTheNavigationHoldsLogOneErrorAndBuildN
          "4096)."},
     };
     ExpectRefused(cases);
+}
+
+TEST_F(GameBootstrapTest, CountsAsHighAsTheNavigationHoldsStart) {
+    defs.Config->mineralPatchCount = 4093;
+    defs.Race->startingWorkers = 4096;
+    Host::LogCapture log;
+    Start();
+    Start();  // the workers join the crowd at the navigation step
+    EXPECT_TRUE(log.Entries().empty());
+    ASSERT_TRUE(bootstrap->World());
+    EXPECT_EQ(Nodes(ResourceType::Minerals).size(), 4093u);
+    const std::vector<Host::Ref<Worker>> workers = Registered<Worker>();
+    EXPECT_EQ(workers.size(), 4096u);
+    int onSurface = 0;
+    for (const Host::Ref<Worker>& w : workers) {
+        onSurface += w->GetComponent<Host::NavMeshAgent>()->IsOnNavMesh() ? 1 : 0;
+    }
+    EXPECT_EQ(onSurface, 4096);
+    for (const Host::Ref<ResourceNode>& n : Registered<ResourceNode>()) {
+        ASSERT_TRUE(n->GetComponent<Host::NavMeshObstacle>()->IsCarved());
+    }
 }
 
 TEST_F(GameBootstrapTest, AMapAsLongAsTheNavigationHoldsStarts) {
