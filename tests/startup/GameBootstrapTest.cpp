@@ -206,6 +206,12 @@ TEST_F(GameBootstrapTest, CountsBeyondWhatTheNavigationHoldsLogOneErrorAndBuildN
         {"one patch too many",
          [](DefaultDefSet& d, GameBootstrap&) { d.Config->mineralPatchCount = 4094; },
          "GameBootstrap: more mineral patches than the navigation can carve (at most 4093)."},
+        {"one patch too many beside a main base of nine boxes",
+         [](DefaultDefSet& d, GameBootstrap&) {
+             d.MainBase->size = {30, 3, 30};
+             d.Config->mineralPatchCount = 4086;
+         },
+         "GameBootstrap: more mineral patches than the navigation can carve (at most 4085)."},
         {"one worker too many",
          [](DefaultDefSet& d, GameBootstrap&) { d.Race->startingWorkers = 4097; },
          "GameBootstrap: more starting workers than the navigation holds agents (at most "

@@ -159,3 +159,27 @@ TEST(SurfaceExtentTest, GroundWiderThanASurfaceCanBeIsRefusedWithOneError) {
         EXPECT_EQ(scene.System<Navigation>().IsBaked(), c.bakes);
     }
 }
+
+TEST_F(ObstacleCarvingTest, AFootprintTakesOneBoxPerTileWidePiece) {
+    struct Case {
+        Vec2 footprint;
+        int boxes;
+    };
+    // Tiles are 10.67 wide; footprints grow by the agent radius (0.5) on every side.
+    const Case cases[] = {{{3, 3}, 1}, {{9.6f, 2}, 1}, {{9.7f, 2}, 2}, {{30, 30}, 9}, {{30, 3}, 3}};
+    const dtTileCache& cache = *scene.System<Navigation>().DetourTileCache();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToString(Vec3(c.footprint.x, 0, c.footprint.y)));
+        EXPECT_EQ(NavMeshSurface::ObstacleBoxes(c.footprint, {}), c.boxes);
+        Ref<NavMeshObstacle> box = Box({0, 0, 0}, {c.footprint.x, 2, c.footprint.y});
+        scene.Step(Step);
+        int used = 0;
+        for (int i = 0; i < cache.getObstacleCount(); ++i) {
+            used += cache.getObstacle(i)->state != DT_OBSTACLE_EMPTY ? 1 : 0;
+        }
+        EXPECT_EQ(used, c.boxes) << "as many as the navigation carves";
+        scene.Destroy(box->GetObject());
+        scene.Step(Step);
+    }
+    EXPECT_EQ(NavMeshSurface::ObstacleBoxes({std::numeric_limits<float>::quiet_NaN(), 3}, {}), 0);
+}
