@@ -17,7 +17,9 @@ class ResourceNode;
 class Placement {
 public:
     // Nothing when a building of def may stand centred at position (x and z), else one message.
-    // Allocates nothing for a valid site; a refusal is copied into the returned text.
+    // A site that is not a number lies outside the map; a definition whose size is not a
+    // positive number on every axis can't be built anywhere. Allocates nothing for a valid
+    // site; a refusal is copied into the returned text.
     static std::optional<std::string> Check(const BuildingDef& def, Vec3 position,
                                             const Host::Ref<ResourceNode>& geyser);
     // The same judgement as Check, its message a view of a fixed text: allocates nothing
