@@ -26,6 +26,9 @@ public:
     // whatever the answer, for callers that judge a site every frame.
     static std::optional<std::string_view> Refusal(const BuildingDef& def, Vec3 position,
                                                    const Host::Ref<ResourceNode>& geyser);
+    // Whether def's size is a positive number on every axis: without one a building has no
+    // footprint to judge, and every distance to it reads 0.
+    static bool HasRealSize(const BuildingDef& def);
     // The nearest gas geyser strictly within radius (3-D distance) that can still take a
     // refinery: present, not covered, with gas left. Of equally near ones the first registered.
     static Host::Ref<ResourceNode> FindGeyserNear(Vec3 point, float radius);

@@ -28,6 +28,7 @@
 #include "input/BuildPlacer.h"
 #include "input/InputController.h"
 #include "input/RtsCamera.h"
+#include "orders/Placement.h"
 
 namespace VellmoorApp::Rts {
 
@@ -58,6 +59,10 @@ std::optional<std::string> ConfigProblem(const GameConfig* config) {
     }
     if (!race->townHall) {
         return "GameBootstrap: race has no town hall.";
+    }
+    // Placed without the site rule, so its rule on sizes is applied here.
+    if (!Placement::HasRealSize(*race->townHall)) {
+        return "GameBootstrap: the town hall has no real size.";
     }
     if (!race->worker && race->startingWorkers > 0) {
         return "GameBootstrap: race has no worker type.";

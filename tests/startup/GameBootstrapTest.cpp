@@ -140,6 +140,16 @@ TEST_F(GameBootstrapTest, AnIncompleteConfigLogsOneErrorAndBuildsNothing) {
          "GameBootstrap: config has no player race."},
         {"no town hall", [](DefaultDefSet& d, GameBootstrap&) { d.Race->townHall = nullptr; },
          "GameBootstrap: race has no town hall."},
+        {"a town hall of no size",
+         [](DefaultDefSet& d, GameBootstrap&) {
+             d.MainBase->size = {0, 3, 5};
+         },
+         "GameBootstrap: the town hall has no real size."},
+        {"a town hall of a size that is not a number",
+         [](DefaultDefSet& d, GameBootstrap&) {
+             d.MainBase->size = {5, 3, std::numeric_limits<float>::quiet_NaN()};
+         },
+         "GameBootstrap: the town hall has no real size."},
         {"no worker type", [](DefaultDefSet& d, GameBootstrap&) { d.Race->worker = nullptr; },
          "GameBootstrap: race has no worker type."},
         {"no worker type, one worker wanted",
