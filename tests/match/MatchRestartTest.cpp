@@ -12,8 +12,11 @@ using namespace VellmoorApp;
 using namespace VellmoorApp::Rts;
 using namespace VellmoorApp::Rts::Testing;
 
-TEST(MatchRestartTest, TheOldMatchsWorkersDoNotBuildInTheNewOne) {
-    LiveMatch match;
+TEST(MatchRestartTest, TheOldMatchsWorkersAndBuildingsDoNotActInTheNewOne) {
+    LiveMatch::Options options;
+    // A worker trained in no time would spawn in the very frame of the restart.
+    options.tweak = [](DefaultDefSet& d) { d.Worker->buildTime = 0.f; };
+    LiveMatch match(options);
     const std::shared_ptr<PlayerState> oldPlayer = match.Player();
     oldPlayer->SetResources(1000, 0);
     const Host::Ref<Worker> builder = match.Workers().front();
@@ -27,6 +30,7 @@ TEST(MatchRestartTest, TheOldMatchsWorkersDoNotBuildInTheNewOne) {
     ASSERT_EQ(GameCommands::Build(oldPlayer, workers, match.defs.SupplyTower, {at.x + 2.f, 0, at.z},
                                   nullptr),
               std::nullopt);
+    ASSERT_EQ(GameCommands::Train(oldPlayer, match.MainBase(), match.defs.Worker), std::nullopt);
 
     match.scene.Destroy(match.bootstrap->GetObject());
     Host::Ref<GameBootstrap> next = match.scene.CreateObject("Next")->AddComponent<GameBootstrap>();
@@ -39,13 +43,16 @@ TEST(MatchRestartTest, TheOldMatchsWorkersDoNotBuildInTheNewOne) {
 
     ASSERT_FALSE(match.bootstrap) << "the old match is gone";
     int buildings = 0;
+    int newWorkers = 0;
     for (const Host::Ref<Entity>& e : next->World()->Entities()) {
         ASSERT_TRUE(e);
         EXPECT_TRUE(e->Owner() == nullptr || e->Owner() == next->World()->Player())
             << e->DisplayName() << " of the old match registered in the new one";
         buildings += e.Is<Building>() ? 1 : 0;
+        newWorkers += e.Is<Worker>() ? 1 : 0;
     }
     EXPECT_EQ(buildings, 1) << "the new main base alone";
+    EXPECT_EQ(newWorkers, 12) << "the new starting workers alone";
     for (const auto& o : match.scene.Objects()) {
         EXPECT_NE(o->Name(), match.defs.SupplyTower->displayName) << "left in the scene";
     }
