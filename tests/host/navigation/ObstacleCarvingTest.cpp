@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "host/core/LogCapture.h"
 #include "host/core/Scene.h"
@@ -182,4 +183,30 @@ TEST_F(ObstacleCarvingTest, AFootprintTakesOneBoxPerTileWidePiece) {
         scene.Step(Step);
     }
     EXPECT_EQ(NavMeshSurface::ObstacleBoxes({std::numeric_limits<float>::quiet_NaN(), 3}, {}), 0);
+}
+
+TEST_F(ObstacleCarvingTest, PiecesWithoutRoomAreCarvedOnceRoomIsMade) {
+    // Fill the tile cache but for four boxes, in small obstacles along the map's south edge.
+    std::vector<Ref<NavMeshObstacle>> small;
+    for (int i = 0; i < Navigation::MaxObstacles - 4; ++i) {
+        const float x = -58.f + static_cast<float>(i % 100) * 1.1f;
+        const float z = -58.f + static_cast<float>(i / 100) * 0.5f;
+        small.push_back(Box({x, 0, z}, {0.2f, 1, 0.2f}));
+    }
+    scene.Step(Step);
+    LogCapture log;
+    Ref<NavMeshObstacle> wide = Box({10, 0, 20}, {30, 2, 30});  // nine boxes
+    scene.Step(Step);
+    EXPECT_FALSE(wide->IsCarved());
+    EXPECT_EQ(log.Warnings().size(), 1u);
+    EXPECT_GT(OpenPoints(-4.9f, 24.9f, 5.1f, 34.9f), 0) << "partly carved at most";
+
+    for (int i = 0; i < 5; ++i) {
+        scene.Destroy(small[static_cast<std::size_t>(i)]->GetObject());
+    }
+    scene.Step(Step);  // the freed boxes come out...
+    scene.Step(Step);  // ...and the missing pieces go in
+    EXPECT_TRUE(wide->IsCarved());
+    EXPECT_EQ(OpenPoints(-4.9f, 24.9f, 5.1f, 34.9f), 0);
+    EXPECT_EQ(log.Warnings().size(), 1u) << "warned once";
 }
