@@ -123,9 +123,10 @@ void Building::Update() {
 }
 
 void Building::PushUnitsOut() {
-    const std::vector<Host::Ref<Entity>>& entities = GameWorld::Current()->Entities();
-    for (std::size_t i = 0; i < entities.size(); ++i) {
-        Unit* unit = dynamic_cast<Unit*>(entities[i].Get());
+    // The registry's units, in its order: a building placed among thousands of other entities
+    // need not look at each of them.
+    for (const Host::Ref<Unit>& entry : GameWorld::Current()->EntitiesOf<Unit>()) {
+        Unit* unit = entry.Get();
         if (!unit) {
             continue;
         }
