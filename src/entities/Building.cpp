@@ -150,9 +150,10 @@ void Building::ApplyVisual() {
         visual->GetTransform().SetLocalScale({size.x, h, size.z});
         visual->GetTransform().SetLocalPosition({0.f, h * 0.5f, 0.f});
     }
-    if (Host::MeshRenderer* renderer = _renderer.Get()) {
+    Host::MeshRenderer* renderer = _renderer.Get();
+    if (Host::Ref<GameWorld> world = GameWorld::Current(); renderer && world) {
         renderer->SetSharedMaterial(
-            GameWorld::Current()->GetMaterial(_isComplete ? _doneColor : _constructingColor));
+            world->GetMaterial(_isComplete ? _doneColor : _constructingColor));
     }
 }
 
