@@ -39,6 +39,7 @@ public:
 
     // Manual clock: advance the time by dt seconds (unscaled) and run one frame.
     void Step(float dt);
+    // One frame, in the order above. Asked for from inside a frame, it logs an error instead.
     void Frame();
 
     Time& GetTime() { return _time; }
