@@ -78,7 +78,7 @@ private:
     StableList<std::shared_ptr<Object>> _objects;
     StableList<Component*> _updates;      // components with an Update, in add order
     StableList<Component*> _lateUpdates;  // components with a LateUpdate, in add order
-    std::vector<Component*> _toStart;
+    StableList<Component*> _toStart;      // added and not yet started, in add order
     std::vector<Object*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
     bool _tearingDown = false;
