@@ -1,6 +1,7 @@
 #include "data/GameWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/GameConfig.h"
 #include "data/PlayerState.h"
@@ -15,6 +16,17 @@ namespace VellmoorApp::Rts {
 namespace {
 // Weak: reads as absent once the world is gone, even if it never got to clear it.
 Host::Ref<GameWorld> g_current;
+
+bool SameComponent(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// The material cache's key equality: NaN never equals itself, which would make every request
+// for such a colour a new material.
+bool SameKey(const Rgba& a, const Rgba& b) {
+    return SameComponent(a.r, b.r) && SameComponent(a.g, b.g) && SameComponent(a.b, b.b) &&
+           SameComponent(a.a, b.a);
+}
 }  // namespace
 
 Host::Ref<GameWorld> GameWorld::Create(Host::Scene& scene, std::shared_ptr<GameConfig> config) {
@@ -109,7 +121,7 @@ void GameWorld::Post(std::optional<std::string_view> message) {
 
 Host::Ref<Host::Material> GameWorld::GetMaterial(Rgba color) {
     auto it = std::find_if(_materials.begin(), _materials.end(),
-                           [&color](const auto& entry) { return entry.first == color; });
+                           [&color](const auto& entry) { return SameKey(entry.first, color); });
     if (it != _materials.end() && it->second) {
         return it->second;
     }

@@ -115,8 +115,8 @@ private:
     std::vector<EntityView> _views;
     std::uint64_t _entitiesVersion = 0;
     Host::Event<const std::string&> _messagePosted;
-    // A flat map, looked up by walking: a match uses a dozen colours. A colour with a NaN
-    // component never matches, so each request for it makes (and keeps) a material of its own.
+    // A flat map, looked up by walking: a match uses a dozen colours. Keys compare component by
+    // component, a NaN matching a NaN, so that such a colour too gets one material.
     std::vector<std::pair<Rgba, Host::Ref<Host::Material>>> _materials;
 };
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <optional>
-#include <string_view>
+#include <string>
 
 #include <glm/trigonometric.hpp>
 
@@ -16,9 +16,16 @@
 #include "entities/Worker.h"
 #include "host/core/Log.h"
 #include "host/core/Scene.h"
+#include "host/core/Screen.h"
+#include "host/navigation/NavMesh.h"
 #include "host/navigation/NavMeshSurface.h"
+#include "host/render/Camera.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/Primitive.h"
+#include "hud/Hud.h"
+#include "input/BuildPlacer.h"
+#include "input/InputController.h"
+#include "input/RtsCamera.h"
 
 namespace VellmoorApp::Rts {
 
@@ -33,10 +40,15 @@ constexpr float ArcSpanDeg = 140.f;
 constexpr Vec3 GeyserOffsets[] = {{11.f, 0.f, -3.f}, {-3.f, 0.f, 11.f}};
 // Starting workers appear within this much of the spawn point on X and on Z.
 constexpr float SpawnJitter = 0.6f;
+// Besides the patches, the two geysers and the main base each carve an obstacle.
+constexpr int OtherObstacles = 3;
+// The starting workers spawn beside the main base, on ground at most this far from it.
+constexpr float BaseGroundReach = 6.f;
 
-// What a configuration lacks for a match to be built from it; the first gap found, or nothing.
-// Building stops before anything is made, so no half-built world is left behind.
-std::optional<std::string_view> ConfigProblem(const GameConfig* config) {
+// What a configuration lacks for a match to be built from it, or asks beyond what the host can
+// hold; the first problem found, or nothing. Building stops before anything is made, so no
+// half-built world is left behind.
+std::optional<std::string> ConfigProblem(const GameConfig* config) {
     if (config == nullptr) {
         return "GameBootstrap: config is not assigned.";
     }
@@ -49,6 +61,28 @@ std::optional<std::string_view> ConfigProblem(const GameConfig* config) {
     }
     if (!race->worker && race->startingWorkers > 0) {
         return "GameBootstrap: race has no worker type.";
+    }
+    // The ground is baked at the surface's default settings.
+    const Vec2 size = config->mapSize;
+    if (!(size.x > 0.f && size.y > 0.f && std::isfinite(size.x) && std::isfinite(size.y))) {
+        return "GameBootstrap: map size must be finite and above 0.";
+    }
+    // Whole units, a little inside the surface's own limit, so that rounding never has the
+    // bake refuse a size allowed here.
+    const float widest = std::floor(Host::NavMeshSurface::MaxExtent({}));
+    if (size.x > widest || size.y > widest) {
+        return "GameBootstrap: map size is too large for the navigation surface (at most " +
+               std::to_string(static_cast<int>(widest)) + " on a side).";
+    }
+    const int agents = Host::NavMesh::AgentCapacity();
+    if (race->startingWorkers > agents) {
+        return "GameBootstrap: more starting workers than the navigation holds agents (at most " +
+               std::to_string(agents) + ").";
+    }
+    const int patches = Host::NavMesh::ObstacleCapacity() - OtherObstacles;
+    if (config->mineralPatchCount > patches) {
+        return "GameBootstrap: more mineral patches than the navigation can carve (at most " +
+               std::to_string(patches) + ").";
     }
     return std::nullopt;
 }
@@ -68,12 +102,20 @@ void GameBootstrap::Build() {
         Host::Log::Error("GameBootstrap: a match is already built; Build is refused.");
         return;
     }
-    if (std::optional<std::string_view> problem = ConfigProblem(config.get())) {
+    if (std::optional<std::string> problem = ConfigProblem(config.get())) {
         Host::Log::Error(*problem);
         return;
     }
     _world = GameWorld::Create(GetScene(), config);
-    BuildGround();
+    if (!BuildGround() ||
+        !Host::NavMesh::SamplePosition(GetScene(), BasePosition, BaseGroundReach)) {
+        // No worker could spawn (a map too small to reach the base, or a failed bake): take
+        // back what was made and stop.
+        Host::Log::Error("GameBootstrap: the ground has no walkable surface at the main base.");
+        GetScene().Destroy(_world->GetObject());
+        _world.Reset();
+        return;
+    }
 
     auto player = std::make_shared<PlayerState>(config->playerRace);
     _world->SetPlayer(player);
@@ -97,7 +139,7 @@ void GameBootstrap::OnDestroy() {
     GetScene().Destroy(_world->GetObject());
 }
 
-void GameBootstrap::BuildGround() {
+bool GameBootstrap::BuildGround() {
     Host::Scene& scene = GetScene();
     Host::Ref<Host::Object> ground = Host::Primitive::Create(scene, PrimitiveKind::Cube);
     ground->SetName("Ground");
@@ -111,8 +153,11 @@ void GameBootstrap::BuildGround() {
     }
     // Baked from the ground alone; buildings carve their footprints out of it afterwards.
     Host::Ref<Host::NavMeshSurface> surface = ground->AddComponent<Host::NavMeshSurface>();
-    surface->Bake();
+    if (!surface->Bake()) {
+        return false;
+    }
     _world->SetSurface(surface);
+    return true;
 }
 
 std::vector<Host::Ref<ResourceNode>> GameBootstrap::BuildResources() {
@@ -158,7 +203,30 @@ void GameBootstrap::SpawnStartingWorkers(const std::shared_ptr<PlayerState>& pla
 }
 
 void GameBootstrap::BuildUi() {
-    // The camera, placement ghost, display and input are wired here once they exist.
+    Host::Scene& scene = GetScene();
+    scene.System<Host::Screen>().SetSleepTimeout(Host::SleepTimeout::NeverSleep);
+
+    // The scene's main camera, or a new one with the host's defaults.
+    Host::Ref<Host::Camera> camera = Host::Camera::Main(scene);
+    if (!camera) {
+        Host::Ref<Host::Object> object = scene.CreateObject("Main Camera");
+        camera = object->AddComponent<Host::Camera>();
+        object->SetTag(std::string(Host::Camera::MainCameraTag));
+    }
+    // A rig already on the camera keeps the settings the scene gave it.
+    Host::Ref<RtsCamera> rig = camera->GetComponent<RtsCamera>();
+    if (!rig) {
+        rig = camera->GetObject().AddComponent<RtsCamera>();
+    }
+    rig->Init(_world->MapBounds(), BasePosition);
+
+    // Each piece after the pieces it is handed.
+    Host::Ref<BuildPlacer> placer = GetObject().AddComponent<BuildPlacer>();
+    placer->Init(_world, rig);
+    Host::Ref<Hud> hud = Hud::Create(_world, placer);
+    Host::Ref<InputController> input = GetObject().AddComponent<InputController>();
+    input->edgeScroll = edgeScroll;
+    input->Init(_world, rig, hud, placer);
 }
 
 }  // namespace VellmoorApp::Rts

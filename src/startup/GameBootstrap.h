@@ -34,7 +34,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void BuildGround();
+    bool BuildGround();  // false when the bake finds nothing walkable
     std::vector<Host::Ref<ResourceNode>> BuildResources();
     void SpawnStartingWorkers(const std::shared_ptr<PlayerState>& player,
                               const std::vector<Host::Ref<ResourceNode>>& patches);

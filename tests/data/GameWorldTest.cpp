@@ -227,18 +227,35 @@ TEST_F(GameWorldTest, DestroyingTheWorldDestroysItsMaterials) {
     Host::Ref<Host::Material> a = world->GetMaterial({1, 0, 0, 1});
     Host::Ref<Host::Material> b = world->GetMaterial({0, 1, 0, 1});
     Host::Assets::Destroy(b);  // already gone: skipped
-    // A NaN colour equals nothing, itself included: each request makes a material of its own,
-    // and the world still destroys them all.
+    // A colour with a NaN component is cached like any other, and destroyed with the rest.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     Host::Ref<Host::Material> n1 = world->GetMaterial({nan, 0, 0, 1});
-    Host::Ref<Host::Material> n2 = world->GetMaterial({nan, 0, 0, 1});
-    EXPECT_FALSE(n1 == n2);
+    Host::Ref<Host::Material> n2 = world->GetMaterial({0, 0, 0, nan});
     scene.Destroy(world->GetObject());
     EXPECT_TRUE(a) << "destruction waits for the end of the frame";
     scene.Step(0.1f);
     EXPECT_FALSE(a);
     EXPECT_FALSE(n1);
     EXPECT_FALSE(n2);
+}
+
+TEST_F(GameWorldTest, AColourWithANaNComponentGetsOneMaterial) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float otherNan = -std::numeric_limits<float>::signaling_NaN();
+    const Rgba odd{0.5f, nan, 0.5f, 1.f};
+    Host::Ref<Host::Material> m = world->GetMaterial(odd);
+    const std::size_t assets = Host::Assets::Count();
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(world->GetMaterial(odd), m);
+    }
+    EXPECT_EQ(world->GetMaterial({0.5f, otherNan, 0.5f, 1.f}), m) << "any NaN is the same key";
+    EXPECT_EQ(Host::Assets::Count(), assets) << "a cached colour creates nothing";
+
+    // A NaN still differs from every number, and from a NaN in another component.
+    EXPECT_FALSE(world->GetMaterial({0.5f, 0.5f, 0.5f, 1.f}) == m);
+    EXPECT_FALSE(world->GetMaterial({0.5f, 0.5f, nan, 1.f}) == m);
+    EXPECT_FALSE(world->GetMaterial({nan, nan, nan, nan}) == m);
+    EXPECT_EQ(world->GetMaterial({nan, nan, nan, nan}), world->GetMaterial({nan, nan, nan, nan}));
 }
 
 TEST_F(GameWorldTest, MapBoundsFollowTheMapSize) {

@@ -20,6 +20,10 @@ public:
         int tileSize = 64;  // cells per tile side (8..240)
     };
 
+    // The widest extent, along X and along Z alike, that a surface with these settings covers;
+    // Bake refuses wider ground. 2730 units with the default settings.
+    static float MaxExtent(const Settings& settings);
+
     Settings& GetSettings() { return _settings; }
     const Settings& GetSettings() const { return _settings; }
 

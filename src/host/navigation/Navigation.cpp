@@ -184,6 +184,11 @@ struct Navigation::Detour {
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
     int queuedRequests = 0;  // obstacle requests not yet taken by a tile-cache update
+    // The tile grid's bounds and a tile's width: obstacles are clipped to the one and cut into
+    // pieces no wider than the other.
+    Vec3 gridMin{0.f};
+    Vec3 gridMax{0.f};
+    float tileWorld = 1.f;
 
     Detour() = default;
     Detour(const Detour&) = delete;
@@ -262,6 +267,11 @@ bool Navigation::Bake(NavMeshSurface& surface) {
         return false;
     }
     builder.Prepare();
+    if (builder.TilesX() > detail::NavMeshBuilder::MaxTilesPerSide ||
+        builder.TilesZ() > detail::NavMeshBuilder::MaxTilesPerSide) {
+        Log::Error("NavMeshSurface: the ground is wider than a walkable surface can be");
+        return false;
+    }
     auto dt = std::make_unique<Detour>();
 
     // Rasterise the tiles: independent of one another, so spread over a few threads. Results
@@ -314,6 +324,9 @@ bool Navigation::Bake(NavMeshSurface& surface) {
     builder.FillTileCacheParams(tcParams, maxTiles, MaxObstacles);
     dtNavMeshParams nmParams;
     builder.FillNavMeshParams(nmParams, maxTiles);
+    dt->gridMin = builder.GridMin();
+    dt->gridMax = builder.GridMax();
+    dt->tileWorld = builder.TileWorld();
     dt->tileCache = dtAllocTileCache();
     dt->navMesh = dtAllocNavMesh();
     dt->query = dtAllocNavMeshQuery();
@@ -404,7 +417,7 @@ void Navigation::ForgetMesh() {
     }
     for (const Ref<NavMeshObstacle>& r : _obstacles) {
         if (NavMeshObstacle* o = r.Get()) {
-            o->_obstacleRef = 0;
+            o->_boxes.clear();
         }
     }
     _orphanObstacles.clear();
@@ -419,10 +432,14 @@ void Navigation::AddObstacle(NavMeshObstacle& obstacle) {
 
 void Navigation::RemoveObstacle(NavMeshObstacle& obstacle) {
     // Carved out at the next step, so a surface destroyed in the same frame costs no rebuild.
-    if (obstacle._obstacleRef != 0 && _dt) {
-        _orphanObstacles.push_back(obstacle._obstacleRef);
+    if (_dt) {
+        for (unsigned int ref : obstacle._boxes) {
+            if (ref != 0) {
+                _orphanObstacles.push_back(ref);
+            }
+        }
     }
-    obstacle._obstacleRef = 0;
+    obstacle._boxes.clear();
     const NavMeshObstacle* target = &obstacle;
     auto it =
         std::find_if(_obstacles.begin(), _obstacles.end(),
@@ -449,7 +466,51 @@ bool Navigation::WantedBox(const NavMeshObstacle& o, Vec3& bmin, Vec3& bmax) con
     bmin = c - half;
     bmax = c + half;
     bmin.y -= _settings.agentHeight;
-    return true;
+    // Only the part over the surface carves: the tile cache walks every tile position a box
+    // spans, so a box far wider than the map would take minutes.
+    const Vec3 margin(0.f, _settings.agentHeight, 0.f);
+    bmin = glm::max(bmin, _dt->gridMin - margin);
+    bmax = glm::min(bmax, _dt->gridMax + margin);
+    return bmin.x < bmax.x && bmin.y < bmax.y && bmin.z < bmax.z;
+}
+
+namespace {
+
+// Cuts [lo, hi] into n equal pieces no longer than `piece`; piece i spans [From(i), From(i + 1)],
+// neighbours sharing their edge exactly.
+struct Split {
+    Split(float lo, float hi, float piece)
+        : lo(lo), hi(hi), n(std::max(1, static_cast<int>(std::ceil((hi - lo) / piece)))) {}
+    float From(int i) const {
+        return i >= n ? hi : lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(n);
+    }
+    float lo, hi;
+    int n;
+};
+
+}  // namespace
+
+bool Navigation::CarveMissingBoxes(NavMeshObstacle& o) {
+    // One tile-cache obstacle marks at most DT_MAX_TOUCHED_TILES tiles and silently leaves the
+    // rest walkable. Pieces no wider than a tile touch at most 2 by 2 tile positions.
+    const Split xs(o._carvedMin.x, o._carvedMax.x, _dt->tileWorld);
+    const Split zs(o._carvedMin.z, o._carvedMax.z, _dt->tileWorld);
+    const std::size_t count = static_cast<std::size_t>(xs.n) * static_cast<std::size_t>(zs.n);
+    if (o._boxes.size() != count) {
+        o._boxes.assign(count, 0);
+    }
+    bool queued = false;
+    for (int iz = 0; iz < zs.n; ++iz) {
+        for (int ix = 0; ix < xs.n; ++ix) {
+            unsigned int& ref = o._boxes[static_cast<std::size_t>(iz * xs.n + ix)];
+            if (ref == 0) {
+                ref = QueueObstacleAdd({xs.From(ix), o._carvedMin.y, zs.From(iz)},
+                                       {xs.From(ix + 1), o._carvedMax.y, zs.From(iz + 1)});
+                queued = queued || ref != 0;
+            }
+        }
+    }
+    return queued;
 }
 
 unsigned int Navigation::QueueObstacleAdd(Vec3 bmin, Vec3 bmax) {
@@ -475,18 +536,26 @@ unsigned int Navigation::QueueObstacleAdd(Vec3 bmin, Vec3 bmax) {
     return ref;
 }
 
-void Navigation::QueueObstacleRemove(unsigned int ref) {
+bool Navigation::QueueObstacleRemove(unsigned int ref) {
     if (_dt->queuedRequests >= RequestBatch) {
         FinishTileUpdates();
     }
     dtStatus status = _dt->tileCache->removeObstacle(ref);
-    if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
+    if (dtStatusFailed(status)) {
         FinishTileUpdates();
         status = _dt->tileCache->removeObstacle(ref);
     }
-    if (dtStatusSucceed(status)) {
-        ++_dt->queuedRequests;
+    if (dtStatusFailed(status)) {
+        if (!_warnedRemoveFailed) {
+            _warnedRemoveFailed = true;
+            Log::Error(
+                "NavMeshObstacle: the tile cache refused to remove a carved box; trying "
+                "again next step");
+        }
+        return false;
     }
+    ++_dt->queuedRequests;
+    return true;
 }
 
 void Navigation::FinishTileUpdates() {
@@ -507,11 +576,19 @@ void Navigation::FinishTileUpdates() {
 
 bool Navigation::SyncObstacles() {
     bool changed = false;
-    for (unsigned int ref : _orphanObstacles) {
-        QueueObstacleRemove(ref);
-        changed = true;
+    // A removal the tile cache refuses stays listed, so no box is left carved for good.
+    std::vector<unsigned int> removals;
+    removals.swap(_orphanObstacles);
+    const auto remove = [this, &changed](unsigned int ref) {
+        if (QueueObstacleRemove(ref)) {
+            changed = true;
+        } else {
+            _orphanObstacles.push_back(ref);
+        }
+    };
+    for (unsigned int ref : removals) {
+        remove(ref);
     }
-    _orphanObstacles.clear();
     for (const Ref<NavMeshObstacle>& r : _obstacles) {
         NavMeshObstacle* o = r.Get();
         if (!o) {
@@ -519,16 +596,18 @@ bool Navigation::SyncObstacles() {
         }
         Vec3 bmin, bmax;
         const bool want = WantedBox(*o, bmin, bmax);
-        if (o->_obstacleRef != 0 && (!want || bmin != o->_carvedMin || bmax != o->_carvedMax)) {
-            QueueObstacleRemove(o->_obstacleRef);
-            o->_obstacleRef = 0;
-            changed = true;
+        if (!o->_boxes.empty() && (!want || bmin != o->_carvedMin || bmax != o->_carvedMax)) {
+            for (unsigned int ref : o->_boxes) {
+                if (ref != 0) {
+                    remove(ref);
+                }
+            }
+            o->_boxes.clear();
         }
-        if (want && o->_obstacleRef == 0) {
-            o->_obstacleRef = QueueObstacleAdd(bmin, bmax);
+        if (want) {
             o->_carvedMin = bmin;
             o->_carvedMax = bmax;
-            changed = true;
+            changed = CarveMissingBoxes(*o) || changed;
         }
     }
     if (changed) {
