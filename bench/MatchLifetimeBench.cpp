@@ -55,6 +55,8 @@ BENCHMARK(BM_MatchLifetime)
     ->Arg(1000)
     ->Arg(4000)
     ->Iterations(3)
+    ->Repetitions(3)  // this machine is noisy: read the medians
+    ->ReportAggregatesOnly(true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
