@@ -284,7 +284,10 @@ TEST_F(NavigationTest, DestinationCarvedAwayLeadsToTheNearestOpenGround) {
     for (const Case& c : {Case{agent, {10, 0, 0}, 3.5f}, Case{other, {10, 0, 20}, 5.5f}}) {
         const Vec3 p = Position(c.agent);
         const float fromCentre = std::max(std::abs(p.x - c.centre.x), std::abs(p.z - c.centre.z));
-        EXPECT_GT(fromCentre, c.half - 0.05f) << "outside the carved box at " << ToString(p);
+        // The carved edge is traced on the surface's cells, so open ground may begin up to a
+        // cell inside the box.
+        EXPECT_GT(fromCentre, c.half - surface->GetSettings().cellSize)
+            << "outside the carved box at " << ToString(p);
         EXPECT_LT(fromCentre, c.half + 0.3f) << "at its edge: " << ToString(p);
         EXPECT_EQ(c.agent->RemainingDistance(), 0.f);
     }
