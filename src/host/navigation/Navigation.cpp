@@ -916,8 +916,11 @@ void Navigation::BeforeCrowd(float h) {
         }
         const int idx = a->_crowdIndex;
         dtCrowdAgent* ag = crowd.getEditableAgent(idx);
-        // Precedence: an agent whose neighbours (as of the last update) all have a higher number
-        // ignores them; they still avoid it. Equal numbers avoid each other.
+        // Precedence: an agent whose walking neighbours (as of the last update) all have a higher
+        // number ignores them; they still avoid it. Equal numbers avoid each other. Standing
+        // neighbours never count: steering round them would keep a walker off ground they cover.
+        // On the final straight, or pushing on after a stall, an agent avoids nobody: the crowd's
+        // sampling looks past the end and would hold it back there.
         bool avoid = false;
         if (!a->_stopped && a->_motion != NavMeshAgent::Motion::Final && !(a->_pushing > 0.f)) {
             for (int j = 0; j < ag->nneis && !avoid; ++j) {
