@@ -1,0 +1,44 @@
+#pragma once
+// The triangle meshes of the primitive kinds, made once at the sizes PrimitiveKind states and kept
+// for the program's life. Low-poly on purpose: thousands of units go through a software
+// rasteriser. Triangles wind counter-clockwise seen from outside; normals point outward.
+#include <cstdint>
+#include <vector>
+
+#include "host/core/Math.h"
+#include "host/render/PrimitiveKind.h"
+
+namespace VellmoorApp::Host {
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;
+};
+
+class Mesh {
+public:
+    static constexpr int KindCount = 6;
+
+    static const Mesh& Get(PrimitiveKind kind);
+
+    const std::vector<MeshVertex>& Vertices() const { return _vertices; }
+    const std::vector<std::uint16_t>& Indices() const { return _indices; }
+    // Smallest and largest corner of the vertices.
+    Vec3 BoundsMin() const;
+    Vec3 BoundsMax() const;
+
+private:
+    static Mesh Build(PrimitiveKind kind);
+    void AddQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal);  // a b c d counter-clockwise
+    // A solid of revolution about Y: rings of (radius, height, normal's radial and Y parts).
+    struct Ring {
+        float radius, y, normalRadial, normalY;
+    };
+    void AddLathe(const std::vector<Ring>& rings, int segments);
+    void AddDisc(float radius, float y, bool up, int segments);
+
+    std::vector<MeshVertex> _vertices;
+    std::vector<std::uint16_t> _indices;
+};
+
+}  // namespace VellmoorApp::Host

@@ -1,0 +1,71 @@
+#pragma once
+// The scene's renderers and lights, and the collection step that turns them into the frame's
+// draw list (Scene::System<RenderRegistry>()). Renderers and lights register themselves while
+// they are added and leave when they are destroyed; the registry holds Refs only, so a destroyed
+// renderer is never drawn. The render phase (after the navigation step) collects:
+//   - every registered renderer that is enabled on an active object, with its object's world
+//     matrix and its shared material's colour (Material::Default() when it has none);
+//   - the main camera's view (absent without a main camera: nothing of the scene is drawn);
+//   - the first active directional light as the sun, or the default sun.
+// Nothing is allocated once the buffers have grown to the scene's size.
+#include <cstdint>
+#include <vector>
+
+#include "host/core/Ref.h"
+#include "host/core/SceneSystem.h"
+#include "host/render/DrawList.h"
+
+namespace VellmoorApp::Host {
+
+class Light;
+class MeshRenderer;
+
+class RenderRegistry final : public SceneSystem {
+public:
+    // Light the scene gets without a Light of its own: from high up, over the viewer's left
+    // shoulder, so that the top faces of the default camera's view show about their own colour.
+    static constexpr Vec3 DefaultSunEuler{50.f, -30.f, 0.f};
+    static constexpr Vec3 DefaultSunColor{0.62f, 0.6f, 0.56f};
+    static constexpr Vec3 Ambient{0.52f, 0.54f, 0.58f};
+
+    void Add(MeshRenderer& renderer);
+    void Remove(MeshRenderer& renderer);
+    void Add(Light& light);
+    void Remove(Light& light);
+    std::size_t RendererCount() const { return _renderers.size(); }
+
+    // The draw list of the latest render phase.
+    const DrawList& List() const { return _list; }
+
+    void Render(Scene& scene) override;
+
+private:
+    static constexpr std::uint8_t Hidden = 0xff;
+    static constexpr int KeyCount = 6 * ShadingCount;  // mesh-major, shading-minor
+
+    struct Entry {
+        std::uint32_t renderer;  // index into _renderers
+        std::uint8_t key;        // batch key, or Hidden
+        bool caster;
+        bool translucent;
+        Rgba color;
+        float depth;  // along the view axis, for the translucent ones
+        Mat4 world;   // filled for the translucent ones during sorting
+    };
+
+    template <class T>
+    static void AddTo(std::vector<Ref<T>>& list, T& item);
+    template <class T>
+    static void RemoveFrom(std::vector<Ref<T>>& list, T& item);
+    void CollectView(Scene& scene);
+    void CollectSun();
+    void CollectInstances();
+
+    std::vector<Ref<MeshRenderer>> _renderers;
+    std::vector<Ref<Light>> _lights;
+    std::vector<Entry> _entries;
+    std::vector<Entry> _translucent;
+    DrawList _list;
+};
+
+}  // namespace VellmoorApp::Host
