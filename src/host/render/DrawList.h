@@ -53,6 +53,9 @@ struct SunView {
     Vec3 color{1.f};                 // colour times intensity
     Vec3 ambient{0.f};
     bool shadows = true;
+    // World to the shadow map's clip space: an orthographic view along the sun that covers what
+    // the camera sees of the ground, up to RenderRegistry::ShadowDistance away.
+    Mat4 shadowViewProjection{1.f};
 };
 
 class DrawList {

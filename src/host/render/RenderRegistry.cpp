@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
@@ -65,6 +69,9 @@ void RenderRegistry::Remove(Light& light) {
 void RenderRegistry::Render(Scene& scene) {
     CollectView(scene);
     CollectSun();
+    if (_list._camera.present) {
+        _list._sun.shadowViewProjection = ShadowViewProjection(_list._camera, _list._sun.direction);
+    }
     CollectInstances();
 }
 
@@ -106,6 +113,55 @@ void RenderRegistry::CollectSun() {
     sun.direction = glm::normalize(Euler(DefaultSunEuler) * Vec3(0.f, 0.f, 1.f));
     sun.color = DefaultSunColor;
     sun.shadows = true;
+}
+
+Mat4 RenderRegistry::ShadowViewProjection(const CameraView& camera, Vec3 sunDirection) {
+    // The corners of what the camera sees: its near plane, and where its corner rays meet the
+    // ground (or ShadowDistance along them when they pass over the horizon); each also raised by
+    // the caster height, so that tall things just out of view still cast into it.
+    const Mat4 toWorld = glm::inverse(camera.projection * camera.view);
+    std::array<Vec3, 16> points{};
+    int n = 0;
+    for (float x : {-1.f, 1.f}) {
+        for (float y : {-1.f, 1.f}) {
+            const glm::vec4 nearH = toWorld * glm::vec4(x, y, -1.f, 1.f);
+            const glm::vec4 farH = toWorld * glm::vec4(x, y, 1.f, 1.f);
+            const Vec3 nearP = Vec3(nearH) / nearH.w;
+            const Vec3 dir = glm::normalize(Vec3(farH) / farH.w - nearP);
+            float t = ShadowDistance;
+            if (dir.y < -1e-4f) {
+                t = std::min(t, -nearP.y / dir.y);
+            }
+            const Vec3 farP = nearP + dir * std::max(t, 0.f);
+            for (Vec3 p : {nearP, farP}) {
+                points[n++] = p;
+                points[n++] = p + Vec3(0.f, CasterHeight, 0.f);
+            }
+        }
+    }
+    Vec3 center(0.f);
+    for (const Vec3& p : points) {
+        center += p / static_cast<float>(points.size());
+    }
+    const Vec3 dir = glm::normalize(sunDirection);
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0.f, 0.f, 1.f) : Vec3(0.f, 1.f, 0.f);
+    const Mat4 lightView = glm::lookAt(center - dir * ShadowDistance, center, up);
+    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const Vec3& p : points) {
+        const Vec3 q(lightView * glm::vec4(p, 1.f));
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    // Whole texels in light space, so the shadows' edges hold still while the view pans.
+    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(ShadowMapSize);
+    if (texel > 0.f) {
+        lo.x = std::floor(lo.x / texel) * texel;
+        lo.y = std::floor(lo.y / texel) * texel;
+        hi.x = lo.x + texel * ShadowMapSize;
+        hi.y = lo.y + texel * ShadowMapSize;
+    }
+    // Eye space looks down -Z: distances are -z. Casters up to a shadow distance toward the sun.
+    return glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - ShadowDistance, -lo.z + 1.f) * lightView;
 }
 
 void RenderRegistry::CollectInstances() {

@@ -27,6 +27,13 @@ public:
     static constexpr Vec3 DefaultSunEuler{50.f, -30.f, 0.f};
     static constexpr Vec3 DefaultSunColor{0.62f, 0.6f, 0.56f};
     static constexpr Vec3 Ambient{0.52f, 0.54f, 0.58f};
+    // The shadow map: its side in texels, how far along the ground from the camera it reaches,
+    // and how tall the casters it must catch stand above the ground at most.
+    static constexpr int ShadowMapSize = 2048;
+    static constexpr float ShadowDistance = 160.f;
+    static constexpr float CasterHeight = 10.f;
+
+    static Mat4 ShadowViewProjection(const CameraView& camera, Vec3 sunDirection);
 
     void Add(MeshRenderer& renderer);
     void Remove(MeshRenderer& renderer);

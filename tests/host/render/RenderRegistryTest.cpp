@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
+#include "host/core/Screen.h"
 #include "host/render/Camera.h"
 #include "host/render/Light.h"
 #include "host/render/Material.h"
@@ -259,4 +261,26 @@ TEST(RenderRegistry, PrimitivesRegisterThemselves) {
     s.scene.Destroy(cube);
     s.Frame();
     EXPECT_EQ(s.registry.RendererCount(), 0u);
+}
+
+TEST(RenderRegistry, TheShadowMapCoversWhatTheCameraSeesOfTheGround) {
+    RenderScene s;
+    s.scene.System<Screen>().SetSize(1280, 720);
+    const Quat pitch = Euler(55, 0, 0);
+    Ref<Camera> camera = s.AddCamera(Vec3(-30, 0, -30) - pitch * Vec3(0, 0, 30), pitch);
+    s.Add(PrimitiveKind::Cube, {0, 0, 0});
+    const DrawList& list = s.Frame();
+    const Mat4& shadow = list.Sun().shadowViewProjection;
+    for (Vec2 corner : {Vec2(0, 0), Vec2(1280, 0), Vec2(0, 720), Vec2(1280, 720), Vec2(640, 360)}) {
+        const Ray ray = camera->ScreenPointToRay(corner);
+        ASSERT_LT(ray.direction.y, 0.f);
+        for (float height : {0.f, 3.f}) {  // the ground, and a building's top above it
+            const Vec3 p = ray.origin + ray.direction * ((height - ray.origin.y) / ray.direction.y);
+            const glm::vec4 q = shadow * glm::vec4(p, 1.f);
+            SCOPED_TRACE(testing::Message() << corner.x << "," << corner.y << " h " << height);
+            EXPECT_LE(std::abs(q.x / q.w), 1.001f);
+            EXPECT_LE(std::abs(q.y / q.w), 1.001f);
+            EXPECT_LE(std::abs(q.z / q.w), 1.001f);
+        }
+    }
 }
