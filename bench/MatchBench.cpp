@@ -6,11 +6,8 @@
 // every one of them should be). Each count runs three times; read the medians, as frame times on
 // a shared machine wander by several per cent between runs (the ratio, timed in turns, less so).
 //
-// The match is a grid of complete bases on a 380 by 380 map, the same map for every count: each
-// base is a main base with its arc of eight mineral patches and two geysers laid as start-up lays
-// its one, and twelve workers spawned at its spawn point and sent to its patches in turn (the
-// last base takes what is left of the count). Ten seconds of game time pass before the timing,
-// so the workers are spread over their cycle.
+// The match is a BaseGrid of 13 by 13 cells (a 380 by 380 map), the same map for every count. Ten
+// seconds of game time pass before the timing, so the workers are spread over their cycle.
 //
 // The bare crowd holds a copy of every worker's agent (position, parameters, target) and drives
 // it round the same cycle with the least logic that does it: walk to the patch, stand for the
@@ -23,14 +20,9 @@
 #include <memory>
 #include <vector>
 
-#include <glm/trigonometric.hpp>
-
+#include "BaseGrid.h"
 #include "TimedInTurns.h"
-#include "data/DefaultDefs.h"
 #include "data/FootprintExtensions.h"
-#include "data/GameConfig.h"
-#include "data/GameWorld.h"
-#include "data/PlayerState.h"
 #include "data/RectFootprint.h"
 #include "data/UnitDef.h"
 #include "entities/Building.h"
@@ -42,108 +34,21 @@
 #include "host/navigation/NavMeshAgent.h"
 #include "host/navigation/NavMeshSurface.h"
 #include "host/navigation/Navigation.h"
-#include "host/render/Primitive.h"
 
 using namespace VellmoorApp;
 using namespace VellmoorApp::Rts;
 
 namespace {
 
-constexpr float Dt = 1.f / 60.f;
+constexpr float Dt = Bench::BaseGrid::Dt;
 constexpr int WarmUpFrames = 600;  // 10 s of game time
-constexpr int WorkersPerBase = 12;
-constexpr int GridSide = 13;      // 169 bases fit; 2000 workers need 167
-constexpr float CellSize = 28.f;  // a base and its resources span about 22 by 22
-constexpr float MapSide = GridSide * CellSize + 16.f;
+constexpr int GridSide = 13;       // 169 bases fit; 2000 workers need 167
 
-// A base as start-up lays one, around its main building.
-constexpr float PatchDistance = 8.5f;
-constexpr float ArcStartDeg = 155.f;
-constexpr float ArcSpanDeg = 140.f;
-constexpr int PatchesPerBase = 8;
-constexpr Vec3 GeyserOffsets[] = {{11.f, 0.f, -3.f}, {-3.f, 0.f, 11.f}};
-constexpr float SpawnJitter = 0.6f;
-// The resources reach 9.2 from the main building on one side and 12.3 on the other.
-constexpr float BaseShift = -1.55f;
-
-struct Match {
-    explicit Match(int workers) {
-        DefaultDefSet defs = DefaultDefs::Create();
-        worker = defs.Worker;
-        defs.Config->mapSize = {MapSide, MapSide};
-        world = GameWorld::Create(scene, defs.Config);
-        player = std::make_shared<PlayerState>(defs.Race);
-        world->SetPlayer(player);
-
-        Host::Ref<Host::Object> ground = Host::Primitive::Create(scene, PrimitiveKind::Cube);
-        ground->SetName("Ground");
-        ground->GetTransform().SetParent(&world->GetTransform(), false);
-        ground->GetTransform().SetLocalPosition({0.f, -0.5f, 0.f});
-        ground->GetTransform().SetLocalScale({MapSide, 1.f, MapSide});
-        Host::Ref<Host::NavMeshSurface> surface = ground->AddComponent<Host::NavMeshSurface>();
-        surface->Bake();
-        world->SetSurface(surface);
-
-        Host::Random& random = scene.GetRandom();
-        for (int b = 0; b * WorkersPerBase < workers; ++b) {
-            const float origin = -0.5f * GridSide * CellSize + 0.5f * CellSize + BaseShift;
-            const Vec3 at{origin + CellSize * static_cast<float>(b % GridSide), 0.f,
-                          origin + CellSize * static_cast<float>(b / GridSide)};
-            Host::Ref<Building> base = Building::Place(defs.MainBase, player, at, nullptr, true);
-            std::vector<Host::Ref<ResourceNode>> patches;
-            for (int i = 0; i < PatchesPerBase; ++i) {
-                const float a = glm::radians(ArcStartDeg + ArcSpanDeg * static_cast<float>(i) /
-                                                               (PatchesPerBase - 1));
-                patches.push_back(ResourceNode::Create(
-                    ResourceType::Minerals,
-                    at + Vec3(PatchDistance * std::cos(a), 0.f, PatchDistance * std::sin(a)),
-                    defs.Config->mineralPerPatch));
-            }
-            for (const Vec3& offset : GeyserOffsets) {
-                ResourceNode::Create(ResourceType::Gas, at + offset, defs.Config->gasPerGeyser);
-            }
-            const int here = std::min(WorkersPerBase, workers - b * WorkersPerBase);
-            for (int i = 0; i < here; ++i) {
-                const float jx = random.Range(-SpawnJitter, SpawnJitter);
-                const float jz = random.Range(-SpawnJitter, SpawnJitter);
-                const Vec3 p = base->FindSpawnPoint();
-                Host::Ref<Worker> w =
-                    Unit::Spawn(defs.Worker, player, {p.x + jx, p.y, p.z + jz}).As<Worker>();
-                if (!w) {
-                    continue;
-                }
-                player->UseSupply(defs.Worker->supplyCost);
-                w->OrderGather(patches[static_cast<std::size_t>(i) % patches.size()]);
-                workerList.push_back({w, base});
-            }
-        }
-        for (int i = 0; i < WarmUpFrames; ++i) {
-            scene.Step(Dt);
-        }
+struct Match : Bench::BaseGrid {
+    explicit Match(int workers) : BaseGrid(GridSide) {
+        Populate(workers);
+        Run(WarmUpFrames);
     }
-
-    int InCycle() const {
-        int n = 0;
-        for (const auto& [w, base] : workerList) {
-            const Worker::State s = w->CurrentState();
-            n += s == Worker::State::ToNode || s == Worker::State::Gathering ||
-                         s == Worker::State::Returning
-                     ? 1
-                     : 0;
-        }
-        return n;
-    }
-
-    struct Entry {
-        Host::Ref<Worker> worker;
-        Host::Ref<Building> base;
-    };
-
-    Host::Scene scene;
-    std::shared_ptr<UnitDef> worker;
-    Host::Ref<GameWorld> world;
-    std::shared_ptr<PlayerState> player;
-    std::vector<Entry> workerList;
 };
 
 // The bare crowd and the little it takes to walk the gather cycle.
@@ -156,10 +61,10 @@ public:
         _crowd->init(Host::Navigation::MaxAgents, Host::Navigation::MaxAgentRadius,
                      nav.DetourNavMesh());
         _crowd->setObstacleAvoidanceParams(0, ours->getObstacleAvoidanceParams(0));
-        _range = match.worker->interactRange;
-        _gatherSeconds = match.worker->gatherSeconds;
+        _range = match.WorkerDef()->interactRange;
+        _gatherSeconds = match.WorkerDef()->gatherSeconds;
 
-        for (const Match::Entry& e : match.workerList) {
+        for (const Bench::BaseGrid::Entry& e : match.Workers()) {
             const Host::NavMeshAgent* agent = e.worker->GetComponent<Host::NavMeshAgent>().Get();
             if (!agent || agent->CrowdIndex() < 0 || !e.worker->Node()) {
                 continue;
@@ -274,7 +179,7 @@ void BM_MatchFrame(benchmark::State& state) {
     const double matchSeconds = turns.OursSeconds();
     const double bareSeconds = turns.BareSeconds();
     const double n = static_cast<double>(state.iterations());
-    const double workers = static_cast<double>(match.workerList.size());
+    const double workers = static_cast<double>(match.Workers().size());
     state.counters["workers"] = workers;
     state.counters["bare_agents"] = bare.Size();
     state.counters["bare_ms"] = bareSeconds / n * 1e3;

@@ -1,6 +1,7 @@
 #include "data/GameWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/GameConfig.h"
 #include "data/PlayerState.h"
@@ -15,6 +16,17 @@ namespace VellmoorApp::Rts {
 namespace {
 // Weak: reads as absent once the world is gone, even if it never got to clear it.
 Host::Ref<GameWorld> g_current;
+
+bool SameComponent(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// The material cache's key equality: NaN never equals itself, which would make every request
+// for such a colour a new material.
+bool SameKey(const Rgba& a, const Rgba& b) {
+    return SameComponent(a.r, b.r) && SameComponent(a.g, b.g) && SameComponent(a.b, b.b) &&
+           SameComponent(a.a, b.a);
+}
 }  // namespace
 
 Host::Ref<GameWorld> GameWorld::Create(Host::Scene& scene, std::shared_ptr<GameConfig> config) {
@@ -42,20 +54,56 @@ void GameWorld::OnDestroy() {
     }
 }
 
+const std::vector<Host::Ref<Entity>>& GameWorld::Entities() const {
+    if (_gaps > 0) {
+        CloseGaps();
+    }
+    return _entities;
+}
+
+void GameWorld::CloseGaps() const {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < _entities.size(); ++i) {
+        if (_entities[i] == Host::Ref<Entity>()) {
+            continue;
+        }
+        if (out != i) {
+            _entities[out] = std::move(_entities[i]);
+            auto held = _registered.find(_entities[out].Identity());
+            if (held != _registered.end() && held->second.entity == _entities[out]) {
+                held->second.index = out;
+            }
+        }
+        ++out;
+    }
+    _entities.resize(out);
+    _gaps = 0;
+}
+
 void GameWorld::Register(const Host::Ref<Entity>& entity) {
-    if (!entity || std::find(_entities.begin(), _entities.end(), entity) != _entities.end()) {
+    if (!entity) {
         return;
+    }
+    auto [it, added] = _registered.try_emplace(entity.Identity(), Held{entity, _entities.size()});
+    if (!added) {
+        if (it->second.entity == entity) {
+            return;  // already held
+        }
+        it->second = {entity, _entities.size()};  // the address of one that left without a word
     }
     _entities.push_back(entity);
     ++_entitiesVersion;
 }
 
 void GameWorld::Unregister(const Host::Ref<Entity>& entity) {
-    auto it = std::find(_entities.begin(), _entities.end(), entity);
-    if (it != _entities.end()) {
-        _entities.erase(it);
-        ++_entitiesVersion;
+    auto held = _registered.find(entity.Identity());
+    if (held == _registered.end() || !(held->second.entity == entity)) {
+        return;
     }
+    _entities[held->second.index].Reset();
+    ++_gaps;
+    _registered.erase(held);
+    ++_entitiesVersion;
 }
 
 void GameWorld::Post(std::optional<std::string_view> message) {
@@ -67,7 +115,7 @@ void GameWorld::Post(std::optional<std::string_view> message) {
 
 Host::Ref<Host::Material> GameWorld::GetMaterial(Rgba color) {
     auto it = std::find_if(_materials.begin(), _materials.end(),
-                           [&color](const auto& entry) { return entry.first == color; });
+                           [&color](const auto& entry) { return SameKey(entry.first, color); });
     if (it != _materials.end() && it->second) {
         return it->second;
     }
@@ -93,13 +141,15 @@ Host::Ref<Host::Material> GameWorld::GetMaterial(Rgba color) {
 void GameWorld::DestroyAllEntities() {
     _selection.Set(nullptr);
     // A copy: each destroy hook unregisters from the live list, now or when the host flushes.
-    const std::vector<Host::Ref<Entity>> entities = _entities;
+    const std::vector<Host::Ref<Entity>> entities = Entities();
     for (const Host::Ref<Entity>& e : entities) {
         if (Entity* entity = e.Get()) {
             entity->GetScene().Destroy(entity->GetObject());
         }
     }
     _entities.clear();
+    _gaps = 0;
+    _registered.clear();
     ++_entitiesVersion;
 }
 

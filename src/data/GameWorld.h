@@ -9,13 +9,15 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "host/core/Event.h"
+#include "data/EntityList.h"
 #include "data/SelectionManager.h"
 #include "data/Types.h"
 #include "host/core/Component.h"
+#include "host/core/Event.h"
 #include "host/core/Ref.h"
 #include "host/navigation/NavMeshSurface.h"
 #include "host/render/Material.h"
@@ -44,18 +46,19 @@ public:
     SelectionManager& Selection() { return _selection; }
 
     // Every registered entity in registration order, each at most once. Readers still test each
-    // entry for presence. The list object lives as long as the world.
-    std::vector<Host::Ref<Entity>>& Entities() { return _entities; }
-    const std::vector<Host::Ref<Entity>>& Entities() const { return _entities; }
-    // Appends unless already held (or absent).
+    // entry for presence. The list object lives as long as the world; only Register,
+    // Unregister and DestroyAllEntities change it.
+    const std::vector<Host::Ref<Entity>>& Entities() const;
+    // Appends unless already held (or absent). Constant time, as is Unregister.
     void Register(const Host::Ref<Entity>& entity);
     // Removes the entity's entry; one that is not held changes nothing.
     void Unregister(const Host::Ref<Entity>& entity);
     // The registered entities that are a T, in registration order: the registry filtered, kept
     // until the registry next changes, so per-frame searches for a few kinds of entity (a worker
-    // looking for a main base) need not walk every unit. Readers still test each entry.
+    // looking for a main base) need not walk every unit. The answer is a snapshot that stays
+    // valid while held, whatever registers meanwhile. Readers still test each entry.
     template <class T>
-    const std::vector<Host::Ref<T>>& EntitiesOf();
+    EntityList<T> EntitiesOf();
 
     // Raised by Post for each non-empty message.
     Host::Event<const std::string&>& MessagePosted() { return _messagePosted; }
@@ -85,24 +88,36 @@ private:
     std::shared_ptr<PlayerState> _player;
     Host::Ref<Host::NavMeshSurface> _surface;
     SelectionManager _selection;
-    std::vector<Host::Ref<Entity>> _entities;
+    void CloseGaps() const;
+
+    // Unregistering leaves a gap (an empty Ref) that the next reader closes, so that a teardown
+    // unregistering everything costs no more than its walk.
+    mutable std::vector<Host::Ref<Entity>> _entities;
+    mutable std::size_t _gaps = 0;
+    // The held entries by identity, with their index in _entities. An address can come back
+    // for a new entity when an old one left without unregistering: the Ref tells them apart.
+    struct Held {
+        Host::Ref<Entity> entity;
+        std::size_t index;
+    };
+    mutable std::unordered_map<const Entity*, Held> _registered;
     // Filtered views of _entities, each valid while its version matches _entitiesVersion.
     struct EntityView {
         std::type_index type;
         std::uint64_t version;
-        std::size_t registrySize;  // also catches direct edits of the public list
         std::shared_ptr<void> list;
     };
     std::vector<EntityView> _views;
     std::uint64_t _entitiesVersion = 0;
     Host::Event<const std::string&> _messagePosted;
-    // A flat map, looked up by walking: a match uses a dozen colours. A colour with a NaN
-    // component never matches, so each request for it makes (and keeps) a material of its own.
+    // A flat map, looked up by walking: a match uses a dozen colours. Keys compare component by
+    // component, a NaN matching a NaN, so that such a colour too gets one material.
     std::vector<std::pair<Rgba, Host::Ref<Host::Material>>> _materials;
 };
 
 template <class T>
-const std::vector<Host::Ref<T>>& GameWorld::EntitiesOf() {
+EntityList<T> GameWorld::EntitiesOf() {
+    using List = typename EntityList<T>::List;
     const std::type_index type(typeid(T));
     EntityView* view = nullptr;
     for (EntityView& v : _views) {
@@ -112,22 +127,24 @@ const std::vector<Host::Ref<T>>& GameWorld::EntitiesOf() {
         }
     }
     if (!view) {
-        _views.push_back(
-            {type, _entitiesVersion + 1, 0, std::make_shared<std::vector<Host::Ref<T>>>()});
+        _views.push_back({type, _entitiesVersion + 1, std::make_shared<List>()});
         view = &_views.back();
     }
-    auto& list = *std::static_pointer_cast<std::vector<Host::Ref<T>>>(view->list);
-    if (view->version != _entitiesVersion || view->registrySize != _entities.size()) {
+    if (view->version != _entitiesVersion) {
+        // Rebuilt in place when nobody walks the old snapshot, else afresh beside it.
+        if (view->list.use_count() > 1) {
+            view->list = std::make_shared<List>();
+        }
+        auto& list = *std::static_pointer_cast<List>(view->list);
         list.clear();
-        for (const Host::Ref<Entity>& e : _entities) {
+        for (const Host::Ref<Entity>& e : Entities()) {
             if (Host::Ref<T> t = e.template As<T>()) {
                 list.push_back(std::move(t));
             }
         }
         view->version = _entitiesVersion;
-        view->registrySize = _entities.size();
     }
-    return list;
+    return EntityList<T>(std::static_pointer_cast<const List>(view->list));
 }
 
 }  // namespace VellmoorApp::Rts

@@ -50,12 +50,10 @@ float Clamp01(float v) {
 Host::Ref<Building> Building::Place(std::shared_ptr<BuildingDef> def,
                                     std::shared_ptr<PlayerState> owner, Vec3 position,
                                     Host::Ref<ResourceNode> geyser, bool instant) {
-    Host::Scene& scene = GameWorld::Current()->GetScene();
-    Host::Ref<Host::Object> object = scene.CreateObject(def->displayName);
-    object->GetTransform().SetPosition({position.x, 0.f, position.z});
-    Host::Ref<Building> building = object->AddComponent<Building>();
-    building->Init(std::move(def), std::move(owner), std::move(geyser), instant);
-    return building;
+    std::string name = def->displayName;
+    return Make<Building>(std::move(name), {position.x, 0.f, position.z}, [&](Building& b) {
+        b.Init(std::move(def), std::move(owner), std::move(geyser), instant);
+    });
 }
 
 void Building::Init(std::shared_ptr<BuildingDef> def, std::shared_ptr<PlayerState> owner,
@@ -178,6 +176,9 @@ std::optional<std::string> Building::TryEnqueue(const std::shared_ptr<UnitDef>& 
     if (static_cast<long long>(_queue.size()) >= _def->maxQueue) {
         return "Queue is full";
     }
+    if (!Owner()) {
+        return "This building can't produce that";  // nobody to pay for it
+    }
     PlayerState& owner = *Owner();
     if (std::optional<std::string> error = owner.AffordError(unit->mineralCost, unit->gasCost)) {
         return error;
@@ -201,11 +202,15 @@ bool Building::CancelLast() {
     if (_queue.empty()) {
         _trainTimer = 0.f;  // the head itself went: the next entry starts afresh
     }
-    if (PlayerState* owner = Owner().get()) {
-        owner->Refund(last->mineralCost, last->gasCost);
-        owner->ReleaseSupply(last->supplyCost);
-    }
+    Refund(*last);
     return true;
+}
+
+void Building::Refund(const UnitDef& unit) {
+    if (PlayerState* owner = Owner().get()) {
+        owner->Refund(unit.mineralCost, unit.gasCost);
+        owner->ReleaseSupply(unit.supplyCost);
+    }
 }
 
 float Building::TrainProgress01() const {
@@ -234,10 +239,7 @@ void Building::UpdateProduction() {
     const Vec3 p = FindSpawnPoint();
     if (!Unit::Spawn(head, Owner(), {p.x + jx, p.y, p.z + jz})) {
         // Spawn has logged the reason; the player just gets the unit's price back.
-        if (PlayerState* owner = Owner().get()) {
-            owner->Refund(head->mineralCost, head->gasCost);
-            owner->ReleaseSupply(head->supplyCost);
-        }
+        Refund(*head);
     }
 }
 

@@ -56,6 +56,8 @@ private:
     void ApplyVisual();
     void Complete();
     void UpdateProduction();
+    // A queue entry that will never be produced: its price back to the owner, its supply freed.
+    void Refund(const UnitDef& unit);
 
     std::vector<std::shared_ptr<UnitDef>> _queue;
     float _buildElapsed = 0.f;

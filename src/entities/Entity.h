@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "data/GameWorld.h"
 #include "data/IFootprint.h"
 #include "data/Types.h"
 #include "host/core/Component.h"
 #include "host/core/Object.h"
 #include "host/core/Ref.h"
+#include "host/core/Scene.h"
 
 namespace VellmoorApp::Rts {
 
@@ -31,9 +33,12 @@ public:
     virtual bool BlocksPlacement() const { return false; }
 
 protected:
-    // Entities step in Update at most; none has a LateUpdate, so the scene skips them there.
-    Entity() : Component(UpdateOnly{}) {}
-    explicit Entity(NoFrameUpdates tag) : Component(tag) {}
+    Entity() = default;
+
+    // Each kind's factory: a new top-level object named `name` at `position` in the current
+    // world's scene, carrying a new T, which init(T&) then initialises. Needs a current world.
+    template <class T, class Init>
+    static Host::Ref<T> Make(std::string name, Vec3 position, Init&& init);
 
     void SetOwner(std::shared_ptr<PlayerState> owner) { _owner = std::move(owner); }
     // Called once by each kind's initialiser, after its collider and visual parts exist: joins
@@ -51,5 +56,15 @@ private:
     std::shared_ptr<PlayerState> _owner;
     bool _selected = false;
 };
+
+template <class T, class Init>
+Host::Ref<T> Entity::Make(std::string name, Vec3 position, Init&& init) {
+    Host::Scene& scene = GameWorld::Current()->GetScene();
+    Host::Ref<Host::Object> object = scene.CreateObject(std::move(name));
+    object->GetTransform().SetPosition(position);
+    Host::Ref<T> entity = object->AddComponent<T>();
+    init(*entity);
+    return entity;
+}
 
 }  // namespace VellmoorApp::Rts

@@ -25,12 +25,8 @@ const char* NameOf(ResourceType type) {
 }  // namespace
 
 Host::Ref<ResourceNode> ResourceNode::Create(ResourceType type, Vec3 position, int amount) {
-    Host::Scene& scene = GameWorld::Current()->GetScene();
-    Host::Ref<Host::Object> object = scene.CreateObject(NameOf(type));
-    object->GetTransform().SetPosition({position.x, 0.f, position.z});
-    Host::Ref<ResourceNode> node = object->AddComponent<ResourceNode>();
-    node->Init(type, amount);
-    return node;
+    return Make<ResourceNode>(NameOf(type), {position.x, 0.f, position.z},
+                              [&](ResourceNode& node) { node.Init(type, amount); });
 }
 
 void ResourceNode::Init(ResourceType type, int amount) {

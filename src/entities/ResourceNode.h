@@ -20,8 +20,6 @@ class Building;
 // stays at 0. A refinery standing on a geyser takes over its visual, collider and obstacle.
 class ResourceNode final : public Entity {
 public:
-    ResourceNode() : Entity(NoFrameUpdates{}) {}  // a node has no per-frame behaviour
-
     // Stands the node at (position.x, 0, position.z). Needs a current world.
     static Host::Ref<ResourceNode> Create(ResourceType type, Vec3 position, int amount);
 

@@ -52,16 +52,12 @@ Host::Ref<Unit> Unit::Spawn(std::shared_ptr<UnitDef> def, std::shared_ptr<Player
         return {};
     }
     // Placed before the agent exists, so it joins the surface where the unit stands.
-    Host::Ref<Host::Object> object = scene.CreateObject(def->displayName);
-    object->GetTransform().SetPosition(*ground);
-    Host::Ref<Unit> unit;
+    std::string name = def->displayName;
+    const auto init = [&](Unit& unit) { unit.Init(std::move(def), std::move(owner)); };
     if (def->isWorker) {
-        unit = object->AddComponent<Worker>();
-    } else {
-        unit = object->AddComponent<Unit>();
+        return Make<Worker>(std::move(name), *ground, init);
     }
-    unit->Init(std::move(def), std::move(owner));
-    return unit;
+    return Make<Unit>(std::move(name), *ground, init);
 }
 
 void Unit::Init(std::shared_ptr<UnitDef> def, std::shared_ptr<PlayerState> owner) {
@@ -117,7 +113,8 @@ bool Unit::IsMoving() const {
         return true;
     }
     // NaN compares false (not moving); infinity, an unknown distance, counts as moving.
-    return agent->RemainingDistance() > agent->StoppingDistance() + ArrivalSlack;
+    const float arrival = agent->StoppingDistance() + ArrivalSlack;
+    return agent->RemainingDistanceUpTo(arrival) > arrival;
 }
 
 void Unit::OrderMove(Vec3 point) {

@@ -297,8 +297,8 @@ Worker::ApproachResult Worker::Approach(const IFootprint& target, float range) {
             return ApproachResult::Moving;
         }
         // Negated so that a remaining distance that is not a number also keeps walking.
-        if (agent->HasPath() &&
-            !(agent->RemainingDistance() <= agent->StoppingDistance() + PathEndSlack)) {
+        const float endSlack = agent->StoppingDistance() + PathEndSlack;
+        if (agent->HasPath() && !(agent->RemainingDistanceUpTo(endSlack) <= endSlack)) {
             return ApproachResult::Moving;
         }
     }
@@ -326,7 +326,8 @@ Host::Ref<ResourceNode> Worker::FindNearbyNode(ResourceType type, Vec3 around) c
     }
     float best = NodeSearchRadius;
     const Host::Ref<ResourceNode>* result = nullptr;
-    for (const Host::Ref<ResourceNode>& entry : world->EntitiesOf<ResourceNode>()) {
+    const EntityList<ResourceNode> nodes = world->EntitiesOf<ResourceNode>();  // holds result
+    for (const Host::Ref<ResourceNode>& entry : nodes) {
         const ResourceNode* node = entry.Get();
         if (!Usable(node) || node->Type() != type) {
             continue;
@@ -350,7 +351,8 @@ Host::Ref<Building> Worker::FindDepot() const {
     const Host::Ref<Building>* result = nullptr;
     // Only the buildings: every delivery asks, so walking every unit would grow with the square
     // of the number of workers.
-    for (const Host::Ref<Building>& entry : world->EntitiesOf<Building>()) {
+    const EntityList<Building> buildings = world->EntitiesOf<Building>();  // holds result
+    for (const Host::Ref<Building>& entry : buildings) {
         const Building* building = entry.Get();
         if (building == nullptr || building->Owner() != Owner() || !building->IsComplete() ||
             !building->Def() || !building->Def()->isTownHall) {

@@ -43,6 +43,10 @@ GameCommands::Result GameCommands::Move(const std::shared_ptr<PlayerState>& issu
     if (acting.empty()) {
         return "No units selected";
     }
+    // The clamp below would pass a point that is not a number straight on to every unit.
+    if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) {
+        return "Invalid target";
+    }
     const std::vector<Vec3> offsets =
         FormationOffsets(static_cast<int>(acting.size()), FormationSpacing);
     const RectF map = GameWorld::Current()->MapBounds();

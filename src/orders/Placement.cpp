@@ -1,5 +1,7 @@
 #include "orders/Placement.h"
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "data/BuildingDef.h"
@@ -23,13 +25,19 @@ std::optional<std::string> Placement::Check(const BuildingDef& def, Vec3 positio
 std::optional<std::string_view> Placement::Refusal(const BuildingDef& def, Vec3 position,
                                                    const Host::Ref<ResourceNode>& geyser) {
     GameWorld& world = *GameWorld::Current().Get();
+    // A building with no real extent has no footprint to judge.
+    if (!(def.size.x > 0.f && def.size.y > 0.f && def.size.z > 0.f) ||
+        !std::isfinite(def.size.x + def.size.y + def.size.z)) {
+        return "Can't build here";
+    }
     const float hx = def.size.x / 2.f;
     const float hz = def.size.z / 2.f;
 
-    // Touching the map's edge is allowed.
+    // Touching the map's edge is allowed. Written as the test for inside, so that a site that is
+    // not a number fails it rather than passing every comparison.
     const RectF map = world.MapBounds();
-    if (position.x - hx < map.XMin() || position.x + hx > map.XMax() ||
-        position.z - hz < map.YMin() || position.z + hz > map.YMax()) {
+    if (!(position.x - hx >= map.XMin() && position.x + hx <= map.XMax() &&
+          position.z - hz >= map.YMin() && position.z + hz <= map.YMax())) {
         return "Outside the map";
     }
 

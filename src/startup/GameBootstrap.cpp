@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <optional>
-#include <string_view>
+#include <string>
 
 #include <glm/trigonometric.hpp>
 
@@ -16,6 +16,7 @@
 #include "entities/Worker.h"
 #include "host/core/Log.h"
 #include "host/core/Scene.h"
+#include "host/navigation/NavMesh.h"
 #include "host/navigation/NavMeshSurface.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/Primitive.h"
@@ -33,10 +34,15 @@ constexpr float ArcSpanDeg = 140.f;
 constexpr Vec3 GeyserOffsets[] = {{11.f, 0.f, -3.f}, {-3.f, 0.f, 11.f}};
 // Starting workers appear within this much of the spawn point on X and on Z.
 constexpr float SpawnJitter = 0.6f;
+// Besides the patches, the two geysers and the main base each carve an obstacle.
+constexpr int OtherObstacles = 3;
+// The starting workers spawn beside the main base, on ground at most this far from it.
+constexpr float BaseGroundReach = 6.f;
 
-// What a configuration lacks for a match to be built from it; the first gap found, or nothing.
-// Building stops before anything is made, so no half-built world is left behind.
-std::optional<std::string_view> ConfigProblem(const GameConfig* config) {
+// What a configuration lacks for a match to be built from it, or asks beyond what the host can
+// hold; the first problem found, or nothing. Building stops before anything is made, so no
+// half-built world is left behind.
+std::optional<std::string> ConfigProblem(const GameConfig* config) {
     if (config == nullptr) {
         return "GameBootstrap: config is not assigned.";
     }
@@ -49,6 +55,28 @@ std::optional<std::string_view> ConfigProblem(const GameConfig* config) {
     }
     if (!race->worker && race->startingWorkers > 0) {
         return "GameBootstrap: race has no worker type.";
+    }
+    // The ground is baked at the surface's default settings.
+    const Vec2 size = config->mapSize;
+    if (!(size.x > 0.f && size.y > 0.f && std::isfinite(size.x) && std::isfinite(size.y))) {
+        return "GameBootstrap: map size must be finite and above 0.";
+    }
+    // Whole units, a little inside the surface's own limit, so that rounding never has the
+    // bake refuse a size allowed here.
+    const float widest = std::floor(Host::NavMeshSurface::MaxExtent({}));
+    if (size.x > widest || size.y > widest) {
+        return "GameBootstrap: map size is too large for the navigation surface (at most " +
+               std::to_string(static_cast<int>(widest)) + " on a side).";
+    }
+    const int agents = Host::NavMesh::AgentCapacity();
+    if (race->startingWorkers > agents) {
+        return "GameBootstrap: more starting workers than the navigation holds agents (at most " +
+               std::to_string(agents) + ").";
+    }
+    const int patches = Host::NavMesh::ObstacleCapacity() - OtherObstacles;
+    if (config->mineralPatchCount > patches) {
+        return "GameBootstrap: more mineral patches than the navigation can carve (at most " +
+               std::to_string(patches) + ").";
     }
     return std::nullopt;
 }
@@ -63,12 +91,25 @@ void GameBootstrap::Start() {
 }
 
 void GameBootstrap::Build() {
-    if (std::optional<std::string_view> problem = ConfigProblem(config.get())) {
+    if (_world) {
+        // A second match over the first would leave the first world and its entities behind.
+        Host::Log::Error("GameBootstrap: a match is already built; Build is refused.");
+        return;
+    }
+    if (std::optional<std::string> problem = ConfigProblem(config.get())) {
         Host::Log::Error(*problem);
         return;
     }
     _world = GameWorld::Create(GetScene(), config);
-    BuildGround();
+    if (!BuildGround() ||
+        !Host::NavMesh::SamplePosition(GetScene(), BasePosition, BaseGroundReach)) {
+        // No worker could spawn (a map too small to reach the base, or a failed bake): take
+        // back what was made and stop.
+        Host::Log::Error("GameBootstrap: the ground has no walkable surface at the main base.");
+        GetScene().Destroy(_world->GetObject());
+        _world.Reset();
+        return;
+    }
 
     auto player = std::make_shared<PlayerState>(config->playerRace);
     _world->SetPlayer(player);
@@ -92,7 +133,7 @@ void GameBootstrap::OnDestroy() {
     GetScene().Destroy(_world->GetObject());
 }
 
-void GameBootstrap::BuildGround() {
+bool GameBootstrap::BuildGround() {
     Host::Scene& scene = GetScene();
     Host::Ref<Host::Object> ground = Host::Primitive::Create(scene, PrimitiveKind::Cube);
     ground->SetName("Ground");
@@ -106,8 +147,11 @@ void GameBootstrap::BuildGround() {
     }
     // Baked from the ground alone; buildings carve their footprints out of it afterwards.
     Host::Ref<Host::NavMeshSurface> surface = ground->AddComponent<Host::NavMeshSurface>();
-    surface->Bake();
+    if (!surface->Bake()) {
+        return false;
+    }
     _world->SetSurface(surface);
+    return true;
 }
 
 std::vector<Host::Ref<ResourceNode>> GameBootstrap::BuildResources() {

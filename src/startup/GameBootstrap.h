@@ -26,6 +26,7 @@ public:
     const Host::Ref<GameWorld>& World() const { return _world; }
     const Host::Ref<Building>& MainBase() const { return _mainBase; }
 
+    // Builds the match from config; refused (with an error) while this component's world exists.
     void Build();
 
 protected:
@@ -33,7 +34,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void BuildGround();
+    bool BuildGround();  // false when the bake finds nothing walkable
     std::vector<Host::Ref<ResourceNode>> BuildResources();
     void SpawnStartingWorkers(const std::shared_ptr<PlayerState>& player,
                               const std::vector<Host::Ref<ResourceNode>>& patches);

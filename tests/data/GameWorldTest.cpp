@@ -18,6 +18,7 @@
 
 using namespace VellmoorApp;
 using namespace VellmoorApp::Rts;
+using Rts::Testing::StaleEntity;
 using Rts::Testing::TestEntity;
 
 namespace {
@@ -111,15 +112,33 @@ TEST_F(GameWorldTest, EntitiesOfFollowsTheRegistryInOrder) {
     scene.Step(0.f);
     EXPECT_EQ(world->EntitiesOf<OtherTestEntity>(), Others{late});
 
-    // An entry put straight into the public list shows too.
+    // Registered again after leaving: at the end.
     Host::Ref<OtherTestEntity> pushed = Spawn<OtherTestEntity>();
     world->Unregister(pushed);
     EXPECT_EQ(world->EntitiesOf<OtherTestEntity>(), Others{late});
-    world->Entities().push_back(pushed);
+    world->Register(pushed);
     EXPECT_EQ(world->EntitiesOf<OtherTestEntity>(), (Others{late, pushed}));
 
     world->DestroyAllEntities();
     EXPECT_TRUE(world->EntitiesOf<OtherTestEntity>().empty());
+}
+
+TEST_F(GameWorldTest, AWalkOverEntitiesOfSurvivesRegistrationsAndNestedWalks) {
+    Host::Ref<TestEntity> a = Spawn();
+    Host::Ref<TestEntity> b = Spawn();
+    using List = std::vector<Host::Ref<TestEntity>>;
+    List walked;
+    List added;
+    for (const Host::Ref<TestEntity>& e : world->EntitiesOf<TestEntity>()) {
+        walked.push_back(e);
+        // Registering rebuilds the view; a nested walk sees the new entry.
+        added.push_back(Spawn());
+        List inner(world->EntitiesOf<TestEntity>().begin(), world->EntitiesOf<TestEntity>().end());
+        EXPECT_EQ(inner.size(), 2u + added.size());
+        EXPECT_EQ(inner.back(), added.back());
+    }
+    EXPECT_EQ(walked, (List{a, b})) << "the outer walk keeps its snapshot";
+    EXPECT_EQ(world->EntitiesOf<TestEntity>(), (List{a, b, added[0], added[1]}));
 }
 
 TEST_F(GameWorldTest, PostDropsAbsentAndEmptyMessages) {
@@ -208,18 +227,35 @@ TEST_F(GameWorldTest, DestroyingTheWorldDestroysItsMaterials) {
     Host::Ref<Host::Material> a = world->GetMaterial({1, 0, 0, 1});
     Host::Ref<Host::Material> b = world->GetMaterial({0, 1, 0, 1});
     Host::Assets::Destroy(b);  // already gone: skipped
-    // A NaN colour equals nothing, itself included: each request makes a material of its own,
-    // and the world still destroys them all.
+    // A colour with a NaN component is cached like any other, and destroyed with the rest.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     Host::Ref<Host::Material> n1 = world->GetMaterial({nan, 0, 0, 1});
-    Host::Ref<Host::Material> n2 = world->GetMaterial({nan, 0, 0, 1});
-    EXPECT_FALSE(n1 == n2);
+    Host::Ref<Host::Material> n2 = world->GetMaterial({0, 0, 0, nan});
     scene.Destroy(world->GetObject());
     EXPECT_TRUE(a) << "destruction waits for the end of the frame";
     scene.Step(0.1f);
     EXPECT_FALSE(a);
     EXPECT_FALSE(n1);
     EXPECT_FALSE(n2);
+}
+
+TEST_F(GameWorldTest, AColourWithANaNComponentGetsOneMaterial) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float otherNan = -std::numeric_limits<float>::signaling_NaN();
+    const Rgba odd{0.5f, nan, 0.5f, 1.f};
+    Host::Ref<Host::Material> m = world->GetMaterial(odd);
+    const std::size_t assets = Host::Assets::Count();
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(world->GetMaterial(odd), m);
+    }
+    EXPECT_EQ(world->GetMaterial({0.5f, otherNan, 0.5f, 1.f}), m) << "any NaN is the same key";
+    EXPECT_EQ(Host::Assets::Count(), assets) << "a cached colour creates nothing";
+
+    // A NaN still differs from every number, and from a NaN in another component.
+    EXPECT_FALSE(world->GetMaterial({0.5f, 0.5f, 0.5f, 1.f}) == m);
+    EXPECT_FALSE(world->GetMaterial({0.5f, 0.5f, nan, 1.f}) == m);
+    EXPECT_FALSE(world->GetMaterial({nan, nan, nan, nan}) == m);
+    EXPECT_EQ(world->GetMaterial({nan, nan, nan, nan}), world->GetMaterial({nan, nan, nan, nan}));
 }
 
 TEST_F(GameWorldTest, MapBoundsFollowTheMapSize) {
@@ -240,12 +276,12 @@ TEST_F(GameWorldTest, DestroyAllEntitiesClearsSelectionAndRegistry) {
     Host::Ref<TestEntity> a = Spawn();
     Host::Ref<TestEntity> b = Spawn();
     Host::Ref<TestEntity> c = Spawn();
-    Host::Ref<TestEntity> gone = Spawn();
+    Host::Ref<StaleEntity> gone = Spawn<StaleEntity>();
     Host::Ref<Host::Object> bystander = scene.CreateObject("Bystander");
     scene.Destroy(gone->GetObject());
     scene.Step(0.1f);
     ASSERT_FALSE(gone);
-    world->Entities().insert(world->Entities().begin() + 1, gone);  // a stale entry
+    ASSERT_EQ(world->Entities().size(), 4u) << "a stale entry";
     world->Selection().Set({a, b, c});
     int changes = 0;
     world->Selection().Changed().Subscribe([&] { ++changes; });

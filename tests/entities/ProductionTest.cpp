@@ -74,6 +74,13 @@ protected:
 
 }  // namespace
 
+TEST_F(ProductionTest, ABuildingWithoutOwnerRefusesToQueue) {
+    Host::Ref<Building> b = Building::Place(barracksDef, nullptr, {10, 0, 10}, nullptr, true);
+    EXPECT_EQ(b->TryEnqueue(soldier), "This building can't produce that");
+    EXPECT_TRUE(b->Queue().empty());
+    EXPECT_FALSE(b->CancelLast());
+}
+
 TEST_F(ProductionTest, EnqueuePaysReservesSupplyAndAppends) {
     Host::Ref<Building> b = Barracks();
     EXPECT_EQ(b->TryEnqueue(soldier), std::nullopt);

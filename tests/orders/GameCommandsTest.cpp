@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,6 +126,27 @@ TEST_F(GameCommandsTest, MoveWithoutOwnPresentUnitsIsRefused) {
     EXPECT_EQ(GameCommands::Move(player, none, {5, 0, 5}), "No units selected");
     EXPECT_EQ(GameCommands::Move(player, others, {5, 0, 5}), "No units selected");
     EXPECT_FALSE(HasDestination(foreign));
+}
+
+TEST_F(GameCommandsTest, MoveToAPointThatIsNotANumberOrdersNothing) {
+    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float Inf = std::numeric_limits<float>::infinity();
+    Host::Ref<Unit> soldier = SpawnSoldier({0, 0, 0});
+    Host::Ref<Worker> worker = SpawnWorker({2, 0, 0});
+    Host::Ref<ResourceNode> patch = AddNode(ResourceType::Minerals, {-6, 0, 0});
+    worker->OrderGather(patch);
+    Settle();
+    const std::vector<Host::Ref<Unit>> units{soldier, worker};
+    const Vec3 targets[] = {{NaN, 0, 0}, {0, NaN, 0}, {0, 0, NaN}, {Inf, 0, 0}, {0, 0, -Inf}};
+    for (const Vec3& target : targets) {
+        SCOPED_TRACE(Host::ToString(target));
+        EXPECT_EQ(GameCommands::Move(player, units, target), "Invalid target");
+        EXPECT_FALSE(HasDestination(soldier));
+        EXPECT_EQ(worker->CurrentState(), State::ToNode) << "keeps its own orders";
+    }
+    // Without own units the units' message comes first, as for any move.
+    const std::vector<Host::Ref<Unit>> none;
+    EXPECT_EQ(GameCommands::Move(player, none, {NaN, 0, 0}), "No units selected");
 }
 
 TEST_F(GameCommandsTest, MoveDropsAWorkersOwnOrders) {
@@ -284,6 +306,41 @@ TEST_F(GameCommandsTest, BuildRefusalsInCheckOrderChangeNothing) {
         EXPECT_EQ(player->Gas(), c.gas);
         EXPECT_EQ(own->CurrentState(), State::Idle);
         EXPECT_EQ(foreign->CurrentState(), State::Idle);
+    }
+}
+
+TEST_F(GameCommandsTest, BuildAtASiteThatIsNotANumberIsRefusedAndCostsNothing) {
+    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float Inf = std::numeric_limits<float>::infinity();
+    Host::Ref<Worker> w = SpawnWorker({0, 0, 0});
+    const std::vector<Host::Ref<Worker>> workers{w};
+    auto flat = std::make_shared<BuildingDef>(*defs.SupplyTower);
+    flat->size = {2.f, 0.f, 2.f};
+    auto unsized = std::make_shared<BuildingDef>(*defs.SupplyTower);
+    unsized->size = {NaN, 1.f, 2.f};
+    struct Case {
+        std::shared_ptr<BuildingDef> def;
+        Vec3 position;
+        Result expected;
+    };
+    const Case cases[] = {
+        {defs.SupplyTower, {NaN, 0, 0}, "Outside the map"},
+        {defs.SupplyTower, {0, 0, NaN}, "Outside the map"},
+        {defs.MainBase, {NaN, 0, NaN}, "Outside the map"},
+        {defs.SupplyTower, {Inf, 0, 0}, "Outside the map"},
+        {flat, {10, 0, 10}, "Can't build here"},
+        {unsized, {10, 0, 10}, "Can't build here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Host::ToString(c.position));
+        player->SetResources(1000, 1000);
+        EXPECT_EQ(GameCommands::Build(player, workers, c.def, c.position, nullptr), c.expected);
+        EXPECT_EQ(player->Minerals(), 1000);
+        EXPECT_EQ(w->CurrentState(), State::Idle);
+    }
+    Run(1.f);
+    for (const Host::Ref<Entity>& e : world->Entities()) {
+        EXPECT_FALSE(e.Is<Building>()) << "nothing was placed";
     }
 }
 

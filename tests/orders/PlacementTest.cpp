@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "entities/Unit.h"
 #include "orders/Placement.h"
 #include "support/MatchFixture.h"
+#include "support/TestEntity.h"
 
 using namespace VellmoorApp;
 using namespace VellmoorApp::Rts;
@@ -100,13 +102,16 @@ TEST_F(PlacementTest, UnitsAndAbsentEntitiesNeverBlock) {
     world->Selection().Set({unit});
     EXPECT_EQ(Check(*box, {10, 0, 10}), std::nullopt);
 
-    // A building gone from the scene but still listed.
-    Host::Ref<Building> gone = Building::Place(box, player, {-10, 0, -10}, nullptr, true);
+    // A blocking entity gone from the scene but still listed.
+    Host::Ref<Host::Object> object = scene.CreateObject("Gone");
+    object->GetTransform().SetPosition({-10, 0, -10});
+    Host::Ref<Rts::Testing::StaleEntity> gone = object->AddComponent<Rts::Testing::StaleEntity>();
+    gone->Init(0.8f);
     EXPECT_EQ(Check(*box, {-10, 0, -10}), "Can't build here");
     scene.Destroy(gone->GetObject());
     Step();
     ASSERT_FALSE(gone);
-    world->Entities().push_back(gone);
+    ASSERT_EQ(world->Entities().back(), gone);
     EXPECT_EQ(Check(*box, {-10, 0, -10}), std::nullopt);
 }
 
@@ -153,4 +158,31 @@ TEST_F(PlacementTest, FindGeyserNearTakesTheNearestFreeOneStrictlyWithinTheRadiu
     scene.Destroy(refinery->GetObject());
     Step();
     EXPECT_EQ(Placement::FindGeyserNear({0, 0, 0}, 50.f), east) << "free again";
+}
+
+TEST_F(PlacementTest, ASiteThatIsNotANumberIsOutsideTheMap) {
+    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float Inf = std::numeric_limits<float>::infinity();
+    const Vec3 sites[] = {{NaN, 0, 0},  {0, 0, NaN}, {NaN, 0, NaN}, {Inf, 0, 0},
+                          {-Inf, 0, 0}, {0, 0, Inf}, {0, 0, -Inf}};
+    for (const Vec3& at : sites) {
+        SCOPED_TRACE(Host::ToString(at));
+        EXPECT_EQ(Check(*box, at), "Outside the map");
+        EXPECT_EQ(Check(*defs.Refinery, at), "Outside the map");
+    }
+    // The height plays no part, whatever it holds.
+    EXPECT_EQ(Check(*box, {0, NaN, 0}), std::nullopt);
+}
+
+TEST_F(PlacementTest, ABuildingWithoutARealSizeIsRefused) {
+    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float Inf = std::numeric_limits<float>::infinity();
+    const Vec3 sizes[] = {{NaN, 2, 3}, {3, 2, NaN}, {3, NaN, 3}, {Inf, 2, 3}, {3, 2, Inf},
+                          {0, 2, 3},   {3, 2, 0},   {3, 0, 3},   {-3, 2, 3},  {3, 2, -3}};
+    for (const Vec3& size : sizes) {
+        SCOPED_TRACE(Host::ToString(size));
+        BuildingDef odd = *box;
+        odd.size = size;
+        EXPECT_EQ(Check(odd, {0, 0, 0}), "Can't build here");
+    }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,15 @@ protected:
 
     // Starts the component (and runs its first frame).
     void Start() { scene.Step(Frame); }
+
+    // A configuration broken one way, and the one error start-up gives for it.
+    struct Case {
+        const char* name;
+        void (*breakIt)(DefaultDefSet&, GameBootstrap&);
+        const char* error;
+    };
+    // Each case in a scene of its own: one error, no warning, and nothing left after two frames.
+    static void ExpectRefused(std::span<const Case> cases);
 
     template <class T>
     std::vector<Host::Ref<T>> Registered() const {
@@ -103,12 +113,23 @@ TEST_F(GameBootstrapTest, WithAutoBuildOffNothingIsLookedAtOrMade) {
     EXPECT_EQ(scene.Objects().size(), objects);
 }
 
+TEST_F(GameBootstrapTest, ASecondBuildWhileTheWorldExistsIsRefused) {
+    Start();
+    const Host::Ref<GameWorld> world = bootstrap->World();
+    ASSERT_TRUE(world);
+    const std::size_t objects = scene.Objects().size();
+    const std::size_t entities = world->Entities().size();
+    Host::LogCapture log;
+    bootstrap->Build();
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{
+                                "GameBootstrap: a match is already built; Build is refused."});
+    EXPECT_EQ(bootstrap->World(), world);
+    EXPECT_EQ(GameWorld::Current(), world);
+    EXPECT_EQ(scene.Objects().size(), objects);
+    EXPECT_EQ(world->Entities().size(), entities);
+}
+
 TEST_F(GameBootstrapTest, AnIncompleteConfigLogsOneErrorAndBuildsNothing) {
-    struct Case {
-        const char* name;
-        void (*breakIt)(DefaultDefSet&, GameBootstrap&);
-        const char* error;
-    };
     const Case cases[] = {
         {"no config", [](DefaultDefSet&, GameBootstrap& b) { b.config = nullptr; },
          "GameBootstrap: config is not assigned."},
@@ -125,6 +146,98 @@ TEST_F(GameBootstrapTest, AnIncompleteConfigLogsOneErrorAndBuildsNothing) {
          },
          "GameBootstrap: race has no worker type."},
     };
+    ExpectRefused(cases);
+}
+
+TEST_F(GameBootstrapTest, AMapSizeTheNavigationCannotHoldLogsOneErrorAndBuildsNothing) {
+    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float Inf = std::numeric_limits<float>::infinity();
+    static const Vec2 sizes[] = {{NaN, 120}, {120, NaN}, {Inf, 120}, {120, -Inf},
+                                 {0, 0},     {120, 0},   {-120, 120}};
+    static int next = 0;
+    const auto bad = [](DefaultDefSet& d, GameBootstrap&) { d.Config->mapSize = sizes[next++]; };
+    constexpr const char* notPositive = "GameBootstrap: map size must be finite and above 0.";
+    constexpr const char* tooLarge =
+        "GameBootstrap: map size is too large for the navigation surface (at most 2730 on a "
+        "side).";
+    const Case cases[] = {
+        {"NaN wide", bad, notPositive},
+        {"NaN deep", bad, notPositive},
+        {"infinitely wide", bad, notPositive},
+        {"infinitely deep", bad, notPositive},
+        {"0 by 0", bad, notPositive},
+        {"120 by 0", bad, notPositive},
+        {"negative", bad, notPositive},
+        {"a million wide",
+         [](DefaultDefSet& d, GameBootstrap&) {
+             d.Config->mapSize = {1e6f, 120};
+         },
+         tooLarge},
+        {"just beyond on Z",
+         [](DefaultDefSet& d, GameBootstrap&) {
+             d.Config->mapSize = {120, 2731};
+         },
+         tooLarge},
+        {"4 by 4: the base stands off the ground",
+         [](DefaultDefSet& d, GameBootstrap&) {
+             d.Config->mapSize = {4, 4};
+         },
+         "GameBootstrap: the ground has no walkable surface at the main base."},
+        {"too narrow to bake anything walkable",
+         [](DefaultDefSet& d, GameBootstrap&) {
+             d.Config->mapSize = {120, 0.5f};
+         },
+         "GameBootstrap: the ground has no walkable surface at the main base."},
+    };
+    ExpectRefused(cases);
+    EXPECT_EQ(next, 7);
+}
+
+TEST_F(GameBootstrapTest, CountsBeyondWhatTheNavigationHoldsLogOneErrorAndBuildNothing) {
+    const Case cases[] = {
+        {"INT_MAX patches",
+         [](DefaultDefSet& d, GameBootstrap&) {
+             d.Config->mineralPatchCount = std::numeric_limits<int>::max();
+         },
+         "GameBootstrap: more mineral patches than the navigation can carve (at most 4093)."},
+        {"one patch too many",
+         [](DefaultDefSet& d, GameBootstrap&) { d.Config->mineralPatchCount = 4094; },
+         "GameBootstrap: more mineral patches than the navigation can carve (at most 4093)."},
+        {"one worker too many",
+         [](DefaultDefSet& d, GameBootstrap&) { d.Race->startingWorkers = 4097; },
+         "GameBootstrap: more starting workers than the navigation holds agents (at most "
+         "4096)."},
+        {"a hundred thousand workers",
+         [](DefaultDefSet& d, GameBootstrap&) { d.Race->startingWorkers = 100000; },
+         "GameBootstrap: more starting workers than the navigation holds agents (at most "
+         "4096)."},
+    };
+    ExpectRefused(cases);
+}
+
+TEST_F(GameBootstrapTest, AMapAsLongAsTheNavigationHoldsStarts) {
+    for (const Vec2 size : {Vec2(2730, 120), Vec2(120, 2730)}) {
+        SCOPED_TRACE(Host::ToString(Vec3(size.x, 0, size.y)));
+        Host::Scene local;
+        DefaultDefSet d = DefaultDefs::Create();
+        d.Config->mapSize = size;
+        Host::Ref<GameBootstrap> b = local.CreateObject("Bootstrap")->AddComponent<GameBootstrap>();
+        b->config = d.Config;
+        b->createUi = false;
+        Host::LogCapture log;
+        local.Step(Frame);
+        EXPECT_TRUE(log.Entries().empty());
+        ASSERT_TRUE(b->World());
+        EXPECT_TRUE(b->World()->Surface()->IsBaked());
+        int workers = 0;
+        for (const auto& e : b->World()->Entities()) {
+            workers += e.Is<Worker>() ? 1 : 0;
+        }
+        EXPECT_EQ(workers, 12);
+    }
+}
+
+void GameBootstrapTest::ExpectRefused(std::span<const Case> cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Host::Scene local;

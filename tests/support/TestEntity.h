@@ -15,4 +15,15 @@ public:
     std::string DisplayName() const override { return "Test Entity"; }
 };
 
+// A blocking entity that leaves the scene without unregistering, as one destroyed while another
+// world is current does: its registry entry stays behind, absent.
+class StaleEntity final : public TestEntity {
+public:
+    bool BlocksPlacement() const override { return true; }
+    Vec2 FootprintHalfSize() const override { return {1.f, 1.f}; }
+
+protected:
+    void OnDestroy() override {}
+};
+
 }  // namespace VellmoorApp::Rts::Testing

@@ -2,6 +2,8 @@
 // Base of everything that lives on a scene object. The scene drives the callbacks:
 // OnCreate while the component is being added, Start before its first update, Update and
 // LateUpdate every frame, OnDestroy when its destruction is carried out at the end of a frame.
+// The scene's per-frame passes visit only the components whose class (or a base below this one)
+// overrides Update, respectively LateUpdate: Object::AddComponent reads that off the type.
 #include <memory>
 
 #include "host/core/Ref.h"
@@ -14,9 +16,6 @@ class Transform;
 
 class Component : public std::enable_shared_from_this<Component> {
 public:
-    struct NoFrameUpdates {};
-    struct UpdateOnly {};
-
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -43,14 +42,6 @@ public:
     }
 
 protected:
-    // Built with this tag, the component is left out of the scene's update and late-update
-    // passes (which otherwise visit every component twice a frame): for components with neither
-    // Update nor LateUpdate of their own, such as renderers, colliders and agents. Every other
-    // callback runs as usual.
-    explicit Component(NoFrameUpdates) : _updates(false), _lateUpdates(false) {}
-    // Left out of the late-update pass only: for components with an Update and no LateUpdate.
-    explicit Component(UpdateOnly) : _lateUpdates(false) {}
-
     virtual void OnCreate() {}
     virtual void Start() {}
     virtual void Update() {}
@@ -68,8 +59,8 @@ private:
     bool _started = false;
     bool _destroyRequested = false;
     bool _destroyed = false;  // OnDestroy has run
-    bool _updates = true;
-    bool _lateUpdates = true;
+    int _updateSlot = -1;     // in the scene's update pass; -1 when not in it
+    int _lateUpdateSlot = -1;
 };
 
 }  // namespace VellmoorApp::Host

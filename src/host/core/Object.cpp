@@ -1,5 +1,6 @@
 #include "host/core/Object.h"
 
+#include "host/core/Log.h"
 #include "host/core/Scene.h"
 
 namespace VellmoorApp::Host {
@@ -18,10 +19,19 @@ bool Object::ActiveInHierarchy() const {
     return true;
 }
 
-void Object::Attach(const std::shared_ptr<Component>& component) {
+bool Object::RefusesComponents() const {
+    if (!_destroyRequested) {
+        return false;
+    }
+    // It would escape the destruction under way and outlive its object.
+    Log::Error("Object '" + _name + "': cannot add a component to an object being destroyed");
+    return true;
+}
+
+void Object::Attach(const std::shared_ptr<Component>& component, bool updates, bool lateUpdates) {
     component->_object = this;
     _components.push_back(component);
-    _scene->OnComponentAdded(*component);
+    _scene->OnComponentAdded(*component, updates, lateUpdates);
     component->OnCreate();
 }
 

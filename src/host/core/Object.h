@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/core/Component.h"
+#include "host/core/PtrView.h"
 #include "host/core/Ref.h"
 #include "host/core/Transform.h"
 
@@ -40,7 +41,8 @@ public:
     Ref<Object> SelfRef() { return Ref<Object>(shared_from_this()); }
 
     // Adds T (after the companions that T::RequiredComponents lists, when missing); T's
-    // OnCreate runs before this returns.
+    // OnCreate runs before this returns. An object being destroyed (asked for, or under way)
+    // takes nothing: that logs an error and answers an absent Ref.
     template <class T, class... Args>
     Ref<T> AddComponent(Args&&... args);
 
@@ -53,14 +55,36 @@ public:
     template <class T>
     std::vector<Ref<T>> GetComponentsInChildren() const;  // this object and all descendants
 
-    const std::vector<std::shared_ptr<Component>>& Components() const { return _components; }
+    // Every component in add order (destroyed ones too until their destruction is carried
+    // out), as plain pointers valid for this frame.
+    using ComponentView = PtrView<Component, std::shared_ptr<Component>>;
+    ComponentView Components() const { return ComponentView(_components, _components.size()); }
     Ref<Object> FindChild(std::string_view name) const;
 
 private:
     friend class Scene;
-    void Attach(const std::shared_ptr<Component>& component);
+    void Attach(const std::shared_ptr<Component>& component, bool updates, bool lateUpdates);
+    bool RefusesComponents() const;  // logs why
     template <class Tuple>
     void AddRequired();
+    // Whether T, or a class between it and Component, overrides the callback. An override the
+    // Object may not name (protected or private in T) is an override too.
+    template <class T>
+    static constexpr bool OverridesUpdate() {
+        if constexpr (requires { &T::Update; }) {
+            return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        } else {
+            return true;
+        }
+    }
+    template <class T>
+    static constexpr bool OverridesLateUpdate() {
+        if constexpr (requires { &T::LateUpdate; }) {
+            return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        } else {
+            return true;
+        }
+    }
 
     Scene* _scene;
     std::string _name;
@@ -68,6 +92,7 @@ private:
     bool _active = true;
     bool _destroyRequested = false;
     bool _destroyed = false;
+    int _slot = -1;  // in the scene's object list
     Transform _transform;
     std::vector<std::shared_ptr<Component>> _components;
 };
@@ -82,11 +107,14 @@ void Object::AddRequired() {
 template <class T, class... Args>
 Ref<T> Object::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
+    if (RefusesComponents()) {
+        return {};
+    }
     if constexpr (requires { typename T::RequiredComponents; }) {
         AddRequired<typename T::RequiredComponents>();
     }
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
-    Attach(component);
+    Attach(component, OverridesUpdate<T>(), OverridesLateUpdate<T>());
     return Ref<T>(component);
 }
 

@@ -1,14 +1,21 @@
 #pragma once
 // Ref<T>: a weak handle to a scene thing (object, component) or a host asset. It reads as absent
 // once its target is destroyed, never dangles, and compares by identity. Hold Refs across frames;
-// the raw pointer from Get() is valid only until the end of the current frame.
-#include <cassert>
+// the raw pointer from Get() is valid only until the end of the current frame. Dereferencing an
+// absent Ref (-> or *) stops the program with a message, in every build: test it first when it
+// may be absent.
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 namespace VellmoorApp::Host {
+
+namespace detail {
+// Writes which kind of Ref was dereferenced while absent to stderr and aborts.
+[[noreturn]] void DereferencedAbsentRef(const std::type_info& type);
+}  // namespace detail
 
 template <class T>
 class Ref {
@@ -25,12 +32,11 @@ public:
     explicit operator bool() const { return Present(); }
 
     T* Get() const { return Present() ? _raw : nullptr; }
-    T* operator->() const {
-        assert(Present() && "dereferencing an absent Ref");
-        return _raw;
-    }
+    T* operator->() const { return &**this; }
     T& operator*() const {
-        assert(Present() && "dereferencing an absent Ref");
+        if (!Present()) {
+            detail::DereferencedAbsentRef(typeid(T));
+        }
         return *_raw;
     }
 

@@ -2,35 +2,38 @@
 
 #include <algorithm>
 
+#include "host/core/Log.h"
+
 namespace VellmoorApp::Host {
 
 Scene::Scene() = default;
 
 Scene::~Scene() {
     _tearingDown = true;
-    for (const auto& o : _objects) {
-        if (!o->GetTransform().Parent()) {
+    _inFrame = false;
+    for (const auto& o : _objects.Entries()) {
+        if (o && !o->GetTransform().Parent()) {
             Destroy(*o);
         }
     }
     FlushDestroyed();
     // Destroy callbacks may not create objects during teardown; whatever slipped through goes too.
-    _objects.clear();
+    _objects.Clear();
     _systems.clear();
 }
 
 Ref<Object> Scene::CreateObject(std::string name) {
     auto object = std::make_shared<Object>(*this, std::move(name));
-    _objects.push_back(object);
+    object->_slot = _objects.Add(object);
     return Ref<Object>(object);
 }
 
-void Scene::OnComponentAdded(Component& component) {
-    if (component._updates) {
-        _updates.push_back(&component);
+void Scene::OnComponentAdded(Component& component, bool updates, bool lateUpdates) {
+    if (updates) {
+        component._updateSlot = _updates.Add(&component);
     }
-    if (component._lateUpdates) {
-        _lateUpdates.push_back(&component);
+    if (lateUpdates) {
+        component._lateUpdateSlot = _lateUpdates.Add(&component);
     }
     _toStart.push_back(&component);
 }
@@ -84,27 +87,34 @@ void Scene::RunPhase(void (SceneSystem::*phase)(Scene&)) {
     }
 }
 
+void Scene::RunUpdates(StableList<Component*>& list, void (Component::*callback)()) {
+    // Components added during this pass wait for the next frame. Nothing leaves the list before
+    // the frame's destructions, so the slots walked stay put.
+    const std::size_t count = list.Extent();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c && c->_started && !c->_destroyed && c->IsActiveAndEnabled()) {
+            (c->*callback)();
+        }
+    }
+}
+
 void Scene::Frame() {
+    if (_inFrame) {
+        Log::Error("Scene: a frame was asked for inside a frame; ignored");
+        return;
+    }
+    _inFrame = true;
     RunPhase(&SceneSystem::Input);
     RunStarts();
-    // Components added during this pass wait for the next frame.
-    const std::size_t count = _updates.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _updates[i];
-        if (c->_started && !c->_destroyed && c->IsActiveAndEnabled()) {
-            c->Update();
-        }
-    }
-    const std::size_t lateCount = _lateUpdates.size();
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        Component* c = _lateUpdates[i];
-        if (c->_started && !c->_destroyed && c->IsActiveAndEnabled()) {
-            c->LateUpdate();
-        }
-    }
+    RunUpdates(_updates, &Component::Update);
+    RunUpdates(_lateUpdates, &Component::LateUpdate);
+    _inFrame = false;
     FlushDestroyed();
+    _inFrame = true;
     RunPhase(&SceneSystem::Simulate);
     RunPhase(&SceneSystem::Render);
+    _inFrame = false;
 }
 
 void Scene::MarkForDestroy(Object& object, std::vector<Object*>& out) {
@@ -119,10 +129,30 @@ void Scene::MarkForDestroy(Object& object, std::vector<Object*>& out) {
     }
 }
 
+void Scene::Release(Component& c) {
+    _updates.Remove(c._updateSlot);
+    _lateUpdates.Remove(c._lateUpdateSlot);
+    c._updateSlot = -1;
+    c._lateUpdateSlot = -1;
+}
+
+void Scene::CompactLists() {
+    const auto all = [](const auto&) { return true; };
+    _objects.Compact(all, [](const std::shared_ptr<Object>& o, int slot) { o->_slot = slot; });
+    _updates.Compact(all, [](Component* c, int slot) { c->_updateSlot = slot; });
+    _lateUpdates.Compact(all, [](Component* c, int slot) { c->_lateUpdateSlot = slot; });
+}
+
 void Scene::FlushDestroyed() {
-    if (_destroyObjects.empty() && _destroyComponents.empty()) {
+    if (_inFrame) {
+        // The frame's own passes are walking the lists this would change.
+        Log::Error("Scene: FlushDestroyed was called during a frame; the frame carries it out");
         return;
     }
+    if (_flushing || (_destroyObjects.empty() && _destroyComponents.empty())) {
+        return;  // a destroy callback asking again: the flush under way carries it out
+    }
+    _flushing = true;
     // Phase 1: destroy callbacks. Everything stays readable meanwhile; callbacks may ask for more.
     std::vector<Object*> doomedObjects;
     std::vector<Component*> doomedComponents;
@@ -137,6 +167,7 @@ void Scene::FlushDestroyed() {
             MarkForDestroy(*o, marked);
         }
         for (Object* o : marked) {
+            // Nothing can be added to a marked object, so this list holds still.
             for (const auto& c : o->_components) {
                 if (!c->_destroyed) {
                     c->_destroyRequested = true;
@@ -156,10 +187,6 @@ void Scene::FlushDestroyed() {
     }
 
     // Phase 2: release. Refs to the released things read as absent from here on.
-    const auto gone = [](Component* c) { return c->_destroyed; };
-    _updates.erase(std::remove_if(_updates.begin(), _updates.end(), gone), _updates.end());
-    _lateUpdates.erase(std::remove_if(_lateUpdates.begin(), _lateUpdates.end(), gone),
-                       _lateUpdates.end());
     _toStart.erase(std::remove_if(_toStart.begin(), _toStart.end(),
                                   [](Component* c) { return c->_destroyed; }),
                    _toStart.end());
@@ -168,6 +195,7 @@ void Scene::FlushDestroyed() {
         if (o._destroyed) {
             continue;  // released with its object below
         }
+        Release(*c);
         auto& list = o._components;
         list.erase(
             std::remove_if(list.begin(), list.end(),
@@ -175,6 +203,9 @@ void Scene::FlushDestroyed() {
             list.end());
     }
     for (Object* o : doomedObjects) {
+        for (const auto& c : o->_components) {
+            Release(*c);
+        }
         Transform& t = o->GetTransform();
         if (t.Parent() && !t.Parent()->GetObject()._destroyed) {
             t.SetParent(nullptr, false);
@@ -184,15 +215,19 @@ void Scene::FlushDestroyed() {
     }
     // Keep the doomed objects alive until every pointer between them is cut, then drop them.
     std::vector<std::shared_ptr<Object>> released;
-    auto keep =
-        std::stable_partition(_objects.begin(), _objects.end(),
-                              [](const std::shared_ptr<Object>& o) { return !o->_destroyed; });
-    released.assign(std::make_move_iterator(keep), std::make_move_iterator(_objects.end()));
-    _objects.erase(keep, _objects.end());
+    released.reserve(doomedObjects.size());
+    for (Object* o : doomedObjects) {
+        released.push_back(_objects.Take(o->_slot));
+        o->_slot = -1;
+    }
     for (auto& o : released) {
-        o->_components.clear();
+        if (o) {
+            o->_components.clear();
+        }
     }
     released.clear();
+    CompactLists();
+    _flushing = false;
 }
 
 }  // namespace VellmoorApp::Host
@@ -200,8 +235,8 @@ void Scene::FlushDestroyed() {
 namespace VellmoorApp::Host {
 
 Ref<Object> Scene::Find(std::string_view name) const {
-    for (const auto& o : _objects) {
-        if (!o->_destroyed && o->Name() == name) {
+    for (const auto& o : _objects.Entries()) {
+        if (o && !o->_destroyed && o->Name() == name) {
             return Ref<Object>(o);
         }
     }
@@ -209,8 +244,8 @@ Ref<Object> Scene::Find(std::string_view name) const {
 }
 
 Ref<Object> Scene::FindWithTag(std::string_view tag) const {
-    for (const auto& o : _objects) {
-        if (!o->_destroyed && o->Tag() == tag) {
+    for (const auto& o : _objects.Entries()) {
+        if (o && !o->_destroyed && o->Tag() == tag) {
             return Ref<Object>(o);
         }
     }

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "host/core/Object.h"
+#include "host/core/PtrView.h"
 #include "host/core/Random.h"
 #include "host/core/Ref.h"
 #include "host/core/SceneSystem.h"
+#include "host/core/StableList.h"
 #include "host/core/Time.h"
 
 namespace VellmoorApp::Host {
@@ -31,7 +33,8 @@ public:
     void Destroy(Object& object);
     void Destroy(const Ref<Object>& object);
     void Destroy(Component& component);
-    // Carries out the pending destructions now (between frames; the frame does this itself).
+    // Carries out the pending destructions now: between frames only (the frame does this
+    // itself); asked from inside a frame it logs an error and does nothing.
     void FlushDestroyed();
 
     // Manual clock: advance the time by dt seconds (unscaled) and run one frame.
@@ -42,8 +45,9 @@ public:
     const Time& GetTime() const { return _time; }
     Random& GetRandom() { return _random; }
 
-    // Every object in creation order (children included).
-    const std::vector<std::shared_ptr<Object>>& Objects() const { return _objects; }
+    // Every object in creation order (children included), as plain pointers valid for this frame.
+    using ObjectView = PtrView<Object, std::shared_ptr<Object>>;
+    ObjectView Objects() const { return ObjectView(_objects.Entries(), _objects.Live()); }
     Ref<Object> Find(std::string_view name) const;
     Ref<Object> FindWithTag(std::string_view tag) const;
     template <class T>
@@ -57,27 +61,34 @@ public:
 
 private:
     friend class Object;
-    void OnComponentAdded(Component& component);
+    void OnComponentAdded(Component& component, bool updates, bool lateUpdates);
     void RunStarts();
     void RunPhase(void (SceneSystem::*phase)(Scene&));
+    void RunUpdates(StableList<Component*>& list, void (Component::*callback)());
     void MarkForDestroy(Object& object, std::vector<Object*>& out);
+    void Release(Component& component);
+    void CompactLists();
 
     Time _time;
     Random _random;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> _systems;
-    std::vector<std::shared_ptr<Object>> _objects;
-    std::vector<Component*> _updates;      // components with an Update, in add order
-    std::vector<Component*> _lateUpdates;  // components with a LateUpdate, in add order
+    // Held in creation order; a destruction leaves a hole, closed once holes abound, so a flush
+    // costs what it destroys.
+    StableList<std::shared_ptr<Object>> _objects;
+    StableList<Component*> _updates;      // components with an Update, in add order
+    StableList<Component*> _lateUpdates;  // components with a LateUpdate, in add order
     std::vector<Component*> _toStart;
     std::vector<Object*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
     bool _tearingDown = false;
+    bool _inFrame = false;
+    bool _flushing = false;
 };
 
 template <class T>
 Ref<T> Scene::FindFirst() const {
-    for (const auto& o : _objects) {
-        if (!o->_destroyed) {
+    for (const auto& o : _objects.Entries()) {
+        if (o && !o->_destroyed) {
             if (auto r = o->GetComponent<T>()) {
                 return r;
             }

@@ -1,6 +1,7 @@
 #pragma once
 // Frame clock. The simulation reads the scaled delta; the interface reads unscaled values.
 // Advance() starts a new frame; the application feeds it wall-clock time, tests a fixed step.
+#include <cmath>
 
 namespace VellmoorApp::Host {
 
@@ -11,7 +12,10 @@ public:
     float UnscaledTime() const { return static_cast<float>(_unscaledTime); }  // seconds since start
     float ScaledTime() const { return static_cast<float>(_scaledTime); }
     float TimeScale() const { return _timeScale; }
-    void SetTimeScale(float scale) { _timeScale = scale < 0.f ? 0.f : scale; }
+    // Below 0, NaN or infinite reads as 0 (paused): any of them would poison every delta.
+    void SetTimeScale(float scale) {
+        _timeScale = std::isfinite(scale) && scale > 0.f ? scale : 0.f;
+    }
     long FrameCount() const { return _frameCount; }
 
     void Advance(float unscaledDelta);

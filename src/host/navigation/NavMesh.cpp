@@ -10,4 +10,12 @@ std::optional<Vec3> NavMesh::SamplePosition(Scene& scene, Vec3 point, float maxD
     return nav ? nav->SamplePosition(point, maxDistance) : std::nullopt;
 }
 
+int NavMesh::AgentCapacity() {
+    return Navigation::MaxAgents;
+}
+
+int NavMesh::ObstacleCapacity() {
+    return Navigation::MaxObstacles;
+}
+
 }  // namespace VellmoorApp::Host

@@ -93,6 +93,11 @@ float NavMeshAgent::RemainingDistance() const {
     return nav ? nav->RemainingDistance(*this) : 0.f;
 }
 
+float NavMeshAgent::RemainingDistanceUpTo(float threshold) const {
+    const Navigation* nav = NavigationOf(*this);
+    return nav ? nav->RemainingDistanceUpTo(*this, threshold) : 0.f;
+}
+
 bool NavMeshAgent::PathPending() const {
     return _crowdIndex >= 0 && _motion == Motion::Pending;
 }

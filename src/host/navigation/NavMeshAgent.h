@@ -30,7 +30,6 @@ namespace VellmoorApp::Host {
 
 class NavMeshAgent final : public Component {
 public:
-    NavMeshAgent() : Component(NoFrameUpdates{}) {}
     // Answers whether the destination was taken: false when off the surface or when no walkable
     // point lies within Navigation::DestinationReach of target. The destination is that point.
     bool SetDestination(Vec3 target);
@@ -65,6 +64,11 @@ public:
 
     // Along the path to the destination; see the table above.
     float RemainingDistance() const;
+    // For comparing the remaining distance with threshold, cheaply: RemainingDistance() when it
+    // is near threshold or below; otherwise maybe a lower bound (the straight line to the path's
+    // end) that is itself above threshold, so that every comparison with threshold comes out as
+    // with RemainingDistance(). Spares walking agents the path query while they are far.
+    float RemainingDistanceUpTo(float threshold) const;
     bool PathPending() const;
     bool HasPath() const;
     bool IsOnNavMesh() const;
@@ -95,6 +99,7 @@ private:
     bool _autoBraking = true;
     float _stoppingDistance = 0.f;
     int _crowdIndex = -1;
+    int _navigationSlot = -1;  // in Navigation's agent list
     Motion _motion = Motion::Idle;
     Vec3 _pathEnd{0.f};  // where the path being walked ends (the destination, or short of it)
 };

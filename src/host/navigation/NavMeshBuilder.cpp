@@ -38,10 +38,33 @@ Mat4 BoxMatrix(const Transform& t, Vec3 center, Vec3 size) {
 
 }  // namespace
 
-NavMeshBuilder::NavMeshBuilder(const NavMeshSurface::Settings& settings) : _settings(settings) {
-    _settings.cellSize = std::max(_settings.cellSize, 0.01f);
-    _settings.cellHeight = std::max(_settings.cellHeight, 0.01f);
-    _settings.tileSize = std::clamp(_settings.tileSize, 8, 240);
+namespace {
+
+NavMeshSurface::Settings Sane(NavMeshSurface::Settings s) {
+    s.cellSize = std::max(s.cellSize, 0.01f);
+    s.cellHeight = std::max(s.cellHeight, 0.01f);
+    s.tileSize = std::clamp(s.tileSize, 8, 240);
+    return s;
+}
+
+// Tiles along an extent, capped just beyond the limit so that no extent overflows an int.
+int TilesAlong(float extent, float tileWorld) {
+    const float tiles = std::ceil(extent / tileWorld);
+    if (!(tiles <= static_cast<float>(NavMeshBuilder::MaxTilesPerSide))) {
+        return NavMeshBuilder::MaxTilesPerSide + 1;
+    }
+    return std::max(1, static_cast<int>(tiles));
+}
+
+}  // namespace
+
+float NavMeshBuilder::TileWorld(const NavMeshSurface::Settings& settings) {
+    const NavMeshSurface::Settings s = Sane(settings);
+    return static_cast<float>(s.tileSize) * s.cellSize;
+}
+
+NavMeshBuilder::NavMeshBuilder(const NavMeshSurface::Settings& settings)
+    : _settings(Sane(settings)) {
     _walkableHeight =
         std::max(3, static_cast<int>(std::ceil(_settings.agentHeight / _settings.cellHeight)));
     _walkableClimb =
@@ -60,16 +83,16 @@ void NavMeshBuilder::Collect(const Object& root) {
             continue;  // an inactive object hides its children too
         }
         const Transform& t = o->GetTransform();
-        for (const auto& c : o->Components()) {
+        for (const Component* c : o->Components()) {
             if (!c->Enabled() || c->DestroyRequested()) {
                 continue;
             }
-            if (const auto* box = dynamic_cast<const BoxCollider*>(c.get())) {
+            if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
                 AddBox(BoxMatrix(t, box->Center(), box->Size()));
-            } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c.get())) {
+            } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
                 const float d = 2.f * sphere->Radius();
                 AddBox(BoxMatrix(t, sphere->Center(), Vec3(d)));
-            } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(c.get())) {
+            } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(c)) {
                 const float d = 2.f * capsule->Radius();
                 AddBox(BoxMatrix(t, capsule->Center(), Vec3(d, std::max(capsule->Height(), d), d)));
             }
@@ -164,9 +187,13 @@ void NavMeshBuilder::Prepare() {
         b[2] = maxx;
         b[3] = maxz;
     }
-    const float tileWorld = _settings.tileSize * _settings.cellSize;
-    _tilesX = std::max(1, static_cast<int>(std::ceil((_bmax[0] - _bmin[0]) / tileWorld)));
-    _tilesZ = std::max(1, static_cast<int>(std::ceil((_bmax[2] - _bmin[2]) / tileWorld)));
+    _tilesX = TilesAlong(_bmax[0] - _bmin[0], TileWorld());
+    _tilesZ = TilesAlong(_bmax[2] - _bmin[2], TileWorld());
+}
+
+Vec3 NavMeshBuilder::GridMax() const {
+    return {_bmin[0] + static_cast<float>(_tilesX) * TileWorld(), _bmax[1],
+            _bmin[2] + static_cast<float>(_tilesZ) * TileWorld()};
 }
 
 bool NavMeshBuilder::BuildTile(int tx, int tz, dtTileCacheCompressor& compressor, Scratch& scratch,

@@ -40,8 +40,20 @@ public:
     void AddBox(const Mat4& boxToWorld);  // the unit cube [-0.5, 0.5]^3 under boxToWorld
     bool Empty() const { return _tris.empty(); }
 
+    // Tiles per side a surface may have: tile and polygon numbers share 22 bits of a Detour
+    // reference, and 256 by 256 tiles leave room for 64 polygons in each.
+    static constexpr int MaxTilesPerSide = 256;
+    // A tile's width in world units, with the settings as the builder takes them.
+    static float TileWorld(const NavMeshSurface::Settings& settings);
+
+    // At most MaxTilesPerSide + 1 each, however large the geometry: beyond the limit is beyond.
     int TilesX() const { return _tilesX; }
     int TilesZ() const { return _tilesZ; }
+    float TileWorld() const { return TileWorld(_settings); }
+    // The tile grid's corners: from the collected geometry's minimum, TilesX by TilesZ tiles, up
+    // to its top. Valid after Prepare.
+    Vec3 GridMin() const { return {_bmin[0], _bmin[1], _bmin[2]}; }
+    Vec3 GridMax() const;
     // Fixes the tile grid over the collected geometry; call once, after collecting.
     void Prepare();
     // Rasterises tile (tx, tz) and appends its walkable layers to out. False on a Recast failure

@@ -1,5 +1,7 @@
 #include "host/navigation/NavMeshObstacle.h"
 
+#include <algorithm>
+
 #include "host/core/Scene.h"
 #include "host/navigation/Navigation.h"
 
@@ -15,6 +17,10 @@ void NavMeshObstacle::SetSize(Vec3 s) {
 }
 void NavMeshObstacle::SetCarving(bool carving) {
     _carving = carving;
+}
+
+bool NavMeshObstacle::IsCarved() const {
+    return !_boxes.empty() && std::find(_boxes.begin(), _boxes.end(), 0u) == _boxes.end();
 }
 
 void NavMeshObstacle::OnCreate() {

@@ -10,7 +10,6 @@ namespace VellmoorApp::Host {
 
 class NavMeshSurface final : public Component {
 public:
-    NavMeshSurface() : Component(NoFrameUpdates{}) {}
     struct Settings {
         float agentRadius = 0.5f;
         float agentHeight = 2.f;
@@ -20,6 +19,10 @@ public:
         float cellHeight = 0.1f;
         int tileSize = 64;  // cells per tile side (8..240)
     };
+
+    // The widest extent, along X and along Z alike, that a surface with these settings covers;
+    // Bake refuses wider ground. 2730 units with the default settings.
+    static float MaxExtent(const Settings& settings);
 
     Settings& GetSettings() { return _settings; }
     const Settings& GetSettings() const { return _settings; }

@@ -184,6 +184,11 @@ struct Navigation::Detour {
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
     int queuedRequests = 0;  // obstacle requests not yet taken by a tile-cache update
+    // The tile grid's bounds and a tile's width: obstacles are clipped to the one and cut into
+    // pieces no wider than the other.
+    Vec3 gridMin{0.f};
+    Vec3 gridMax{0.f};
+    float tileWorld = 1.f;
 
     Detour() = default;
     Detour(const Detour&) = delete;
@@ -242,7 +247,7 @@ std::optional<Vec3> Navigation::SamplePosition(Vec3 point, float maxDistance) co
 
 int Navigation::AgentsOnSurface() const {
     int n = 0;
-    for (const Ref<NavMeshAgent>& r : _agents) {
+    for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
         if (const NavMeshAgent* a = r.Get(); a && a->_crowdIndex >= 0) {
             ++n;
         }
@@ -262,6 +267,11 @@ bool Navigation::Bake(NavMeshSurface& surface) {
         return false;
     }
     builder.Prepare();
+    if (builder.TilesX() > detail::NavMeshBuilder::MaxTilesPerSide ||
+        builder.TilesZ() > detail::NavMeshBuilder::MaxTilesPerSide) {
+        Log::Error("NavMeshSurface: the ground is wider than a walkable surface can be");
+        return false;
+    }
     auto dt = std::make_unique<Detour>();
 
     // Rasterise the tiles: independent of one another, so spread over a few threads. Results
@@ -314,6 +324,9 @@ bool Navigation::Bake(NavMeshSurface& surface) {
     builder.FillTileCacheParams(tcParams, maxTiles, MaxObstacles);
     dtNavMeshParams nmParams;
     builder.FillNavMeshParams(nmParams, maxTiles);
+    dt->gridMin = builder.GridMin();
+    dt->gridMax = builder.GridMax();
+    dt->tileWorld = builder.TileWorld();
     dt->tileCache = dtAllocTileCache();
     dt->navMesh = dtAllocNavMesh();
     dt->query = dtAllocNavMeshQuery();
@@ -340,12 +353,12 @@ bool Navigation::Bake(NavMeshSurface& surface) {
         Log::Warning("NavMeshSurface: the walkable surface could not be built");
         return false;
     }
-    for (int i = 0; i < tileCount; ++i) {
-        if (!layers[i].empty()) {
-            dt->tileCache->buildNavMeshTilesAt(i % tilesX, i / tilesX, dt->navMesh);
-        }
+    for (int i = 0; i < tileCount && ok; ++i) {
+        // A tile that fails to build would leave a hole in the surface that nothing reports.
+        ok = layers[i].empty() || dtStatusSucceed(dt->tileCache->buildNavMeshTilesAt(
+                                      i % tilesX, i / tilesX, dt->navMesh));
     }
-    if (dtStatusFailed(dt->query->init(dt->navMesh, QueryNodes)) ||
+    if (!ok || dtStatusFailed(dt->query->init(dt->navMesh, QueryNodes)) ||
         !dt->crowd->init(MaxAgents, MaxAgentRadius, dt->navMesh)) {
         Log::Warning("NavMeshSurface: the walkable surface could not be built");
         return false;
@@ -357,8 +370,8 @@ bool Navigation::Bake(NavMeshSurface& surface) {
     dt->crowd->setObstacleAvoidanceParams(0, &avoidance);
 
     // Swap the new surface in. Agents on the old one keep their destinations.
-    std::vector<char> hadDestination(_agents.size(), 0);
-    for (std::size_t i = 0; i < _agents.size(); ++i) {
+    std::vector<char> hadDestination(_agents.Extent(), 0);
+    for (std::size_t i = 0; i < _agents.Extent(); ++i) {
         if (NavMeshAgent* a = _agents[i].Get()) {
             hadDestination[i] = a->_motion != NavMeshAgent::Motion::Idle &&
                                 a->_motion != NavMeshAgent::Motion::Arrived;
@@ -374,7 +387,7 @@ bool Navigation::Bake(NavMeshSurface& surface) {
     surface._baked = true;
 
     SyncObstacles();
-    for (std::size_t i = 0; i < _agents.size(); ++i) {
+    for (std::size_t i = 0; i < _agents.Extent(); ++i) {
         NavMeshAgent* a = _agents[i].Get();
         if (a && a->IsActiveAndEnabled() && Join(*a, a->GetTransform().Position()) &&
             hadDestination[i]) {
@@ -396,7 +409,7 @@ void Navigation::OnSurfaceDestroyed(NavMeshSurface& surface) {
 
 void Navigation::ForgetMesh() {
     // Off the old mesh: agents stand idle off the surface, obstacles carve nothing.
-    for (const Ref<NavMeshAgent>& r : _agents) {
+    for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
         if (NavMeshAgent* a = r.Get()) {
             a->_crowdIndex = -1;
             a->_motion = NavMeshAgent::Motion::Idle;
@@ -404,7 +417,7 @@ void Navigation::ForgetMesh() {
     }
     for (const Ref<NavMeshObstacle>& r : _obstacles) {
         if (NavMeshObstacle* o = r.Get()) {
-            o->_obstacleRef = 0;
+            o->_boxes.clear();
         }
     }
     _orphanObstacles.clear();
@@ -419,10 +432,14 @@ void Navigation::AddObstacle(NavMeshObstacle& obstacle) {
 
 void Navigation::RemoveObstacle(NavMeshObstacle& obstacle) {
     // Carved out at the next step, so a surface destroyed in the same frame costs no rebuild.
-    if (obstacle._obstacleRef != 0 && _dt) {
-        _orphanObstacles.push_back(obstacle._obstacleRef);
+    if (_dt) {
+        for (unsigned int ref : obstacle._boxes) {
+            if (ref != 0) {
+                _orphanObstacles.push_back(ref);
+            }
+        }
     }
-    obstacle._obstacleRef = 0;
+    obstacle._boxes.clear();
     const NavMeshObstacle* target = &obstacle;
     auto it =
         std::find_if(_obstacles.begin(), _obstacles.end(),
@@ -449,7 +466,51 @@ bool Navigation::WantedBox(const NavMeshObstacle& o, Vec3& bmin, Vec3& bmax) con
     bmin = c - half;
     bmax = c + half;
     bmin.y -= _settings.agentHeight;
-    return true;
+    // Only the part over the surface carves: the tile cache walks every tile position a box
+    // spans, so a box far wider than the map would take minutes.
+    const Vec3 margin(0.f, _settings.agentHeight, 0.f);
+    bmin = glm::max(bmin, _dt->gridMin - margin);
+    bmax = glm::min(bmax, _dt->gridMax + margin);
+    return bmin.x < bmax.x && bmin.y < bmax.y && bmin.z < bmax.z;
+}
+
+namespace {
+
+// Cuts [lo, hi] into n equal pieces no longer than `piece`; piece i spans [From(i), From(i + 1)],
+// neighbours sharing their edge exactly.
+struct Split {
+    Split(float lo, float hi, float piece)
+        : lo(lo), hi(hi), n(std::max(1, static_cast<int>(std::ceil((hi - lo) / piece)))) {}
+    float From(int i) const {
+        return i >= n ? hi : lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(n);
+    }
+    float lo, hi;
+    int n;
+};
+
+}  // namespace
+
+bool Navigation::CarveMissingBoxes(NavMeshObstacle& o) {
+    // One tile-cache obstacle marks at most DT_MAX_TOUCHED_TILES tiles and silently leaves the
+    // rest walkable. Pieces no wider than a tile touch at most 2 by 2 tile positions.
+    const Split xs(o._carvedMin.x, o._carvedMax.x, _dt->tileWorld);
+    const Split zs(o._carvedMin.z, o._carvedMax.z, _dt->tileWorld);
+    const std::size_t count = static_cast<std::size_t>(xs.n) * static_cast<std::size_t>(zs.n);
+    if (o._boxes.size() != count) {
+        o._boxes.assign(count, 0);
+    }
+    bool queued = false;
+    for (int iz = 0; iz < zs.n; ++iz) {
+        for (int ix = 0; ix < xs.n; ++ix) {
+            unsigned int& ref = o._boxes[static_cast<std::size_t>(iz * xs.n + ix)];
+            if (ref == 0) {
+                ref = QueueObstacleAdd({xs.From(ix), o._carvedMin.y, zs.From(iz)},
+                                       {xs.From(ix + 1), o._carvedMax.y, zs.From(iz + 1)});
+                queued = queued || ref != 0;
+            }
+        }
+    }
+    return queued;
 }
 
 unsigned int Navigation::QueueObstacleAdd(Vec3 bmin, Vec3 bmax) {
@@ -475,37 +536,59 @@ unsigned int Navigation::QueueObstacleAdd(Vec3 bmin, Vec3 bmax) {
     return ref;
 }
 
-void Navigation::QueueObstacleRemove(unsigned int ref) {
+bool Navigation::QueueObstacleRemove(unsigned int ref) {
     if (_dt->queuedRequests >= RequestBatch) {
         FinishTileUpdates();
     }
     dtStatus status = _dt->tileCache->removeObstacle(ref);
-    if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
+    if (dtStatusFailed(status)) {
         FinishTileUpdates();
         status = _dt->tileCache->removeObstacle(ref);
     }
-    if (dtStatusSucceed(status)) {
-        ++_dt->queuedRequests;
+    if (dtStatusFailed(status)) {
+        if (!_warnedRemoveFailed) {
+            _warnedRemoveFailed = true;
+            Log::Error(
+                "NavMeshObstacle: the tile cache refused to remove a carved box; trying "
+                "again next step");
+        }
+        return false;
     }
+    ++_dt->queuedRequests;
+    return true;
 }
 
 void Navigation::FinishTileUpdates() {
     // Each update rebuilds at most one tile; a failed tile is dropped from the list all the same,
     // so this ends. The bound only guards against a tile cache that never settles.
     bool upToDate = false;
+    bool failed = false;
     for (int guard = 0; !upToDate && guard < 100000; ++guard) {
-        _dt->tileCache->update(0.f, _dt->navMesh, &upToDate);
+        failed = dtStatusFailed(_dt->tileCache->update(0.f, _dt->navMesh, &upToDate)) || failed;
     }
     _dt->queuedRequests = 0;
+    if (failed && !_warnedTileRebuild) {
+        // The tile keeps its old polygons: carving there is out of date until it rebuilds.
+        _warnedTileRebuild = true;
+        Log::Warning("NavMeshObstacle: a tile of the surface could not be rebuilt");
+    }
 }
 
 bool Navigation::SyncObstacles() {
     bool changed = false;
-    for (unsigned int ref : _orphanObstacles) {
-        QueueObstacleRemove(ref);
-        changed = true;
+    // A removal the tile cache refuses stays listed, so no box is left carved for good.
+    std::vector<unsigned int> removals;
+    removals.swap(_orphanObstacles);
+    const auto remove = [this, &changed](unsigned int ref) {
+        if (QueueObstacleRemove(ref)) {
+            changed = true;
+        } else {
+            _orphanObstacles.push_back(ref);
+        }
+    };
+    for (unsigned int ref : removals) {
+        remove(ref);
     }
-    _orphanObstacles.clear();
     for (const Ref<NavMeshObstacle>& r : _obstacles) {
         NavMeshObstacle* o = r.Get();
         if (!o) {
@@ -513,16 +596,18 @@ bool Navigation::SyncObstacles() {
         }
         Vec3 bmin, bmax;
         const bool want = WantedBox(*o, bmin, bmax);
-        if (o->_obstacleRef != 0 && (!want || bmin != o->_carvedMin || bmax != o->_carvedMax)) {
-            QueueObstacleRemove(o->_obstacleRef);
-            o->_obstacleRef = 0;
-            changed = true;
+        if (!o->_boxes.empty() && (!want || bmin != o->_carvedMin || bmax != o->_carvedMax)) {
+            for (unsigned int ref : o->_boxes) {
+                if (ref != 0) {
+                    remove(ref);
+                }
+            }
+            o->_boxes.clear();
         }
-        if (want && o->_obstacleRef == 0) {
-            o->_obstacleRef = QueueObstacleAdd(bmin, bmax);
+        if (want) {
             o->_carvedMin = bmin;
             o->_carvedMax = bmax;
-            changed = true;
+            changed = CarveMissingBoxes(*o) || changed;
         }
     }
     if (changed) {
@@ -571,7 +656,7 @@ float FinalApproachDistance(const NavMeshAgent& a) {
 }  // namespace
 
 void Navigation::AddAgent(NavMeshAgent& agent) {
-    _agents.push_back(agent.SelfAs<NavMeshAgent>());
+    agent._navigationSlot = _agents.Add(agent.SelfAs<NavMeshAgent>());
     if (_dt && agent.IsActiveAndEnabled()) {
         Join(agent, agent.GetTransform().Position());
     }
@@ -579,12 +664,11 @@ void Navigation::AddAgent(NavMeshAgent& agent) {
 
 void Navigation::RemoveAgent(NavMeshAgent& agent) {
     Leave(agent);
-    const NavMeshAgent* target = &agent;
-    auto it = std::find_if(_agents.begin(), _agents.end(),
-                           [target](const Ref<NavMeshAgent>& a) { return a.Identity() == target; });
-    if (it != _agents.end()) {
-        _agents.erase(it);
-    }
+    _agents.Remove(agent._navigationSlot);
+    agent._navigationSlot = -1;
+    // Nothing walks the list while destructions are carried out.
+    _agents.Compact([](const Ref<NavMeshAgent>& a) { return a.Present(); },
+                    [](const Ref<NavMeshAgent>& a, int slot) { a->_navigationSlot = slot; });
 }
 
 bool Navigation::Join(NavMeshAgent& agent, Vec3 at) {
@@ -625,7 +709,7 @@ void Navigation::Leave(NavMeshAgent& agent) {
 }
 
 void Navigation::SyncAgents() {
-    for (const Ref<NavMeshAgent>& r : _agents) {
+    for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
         NavMeshAgent* a = r.Get();
         if (!a) {
             continue;
@@ -749,6 +833,19 @@ float Navigation::RemainingDistance(const NavMeshAgent& agent) const {
     return sum;
 }
 
+float Navigation::RemainingDistanceUpTo(const NavMeshAgent& agent, float threshold) const {
+    if (agent._motion == NavMeshAgent::Motion::Walking && _dt && agent._crowdIndex >= 0) {
+        // The straight path runs from the agent to the corridor's end, so it is never shorter
+        // than the straight line between them. The margin covers the rounding of the sum.
+        const dtPathCorridor& corridor = _dt->crowd->getAgent(agent._crowdIndex)->corridor;
+        const float line = dtVdist(corridor.getPos(), corridor.getTarget());
+        if (line > threshold + 0.01f + 0.001f * line) {
+            return line;
+        }
+    }
+    return RemainingDistance(agent);
+}
+
 Vec3 Navigation::Velocity(const NavMeshAgent& agent) const {
     if (!_dt || agent._crowdIndex < 0) {
         return Vec3(0.f);
@@ -772,7 +869,7 @@ void Navigation::Simulate(Scene& scene) {
     SyncAgents();
     if (tilesChanged) {
         // A rebuilt tile may have put a wall across a final straight: plan those again.
-        for (const Ref<NavMeshAgent>& r : _agents) {
+        for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
             NavMeshAgent* a = r.Get();
             if (a && a->_crowdIndex >= 0 && a->_motion == NavMeshAgent::Motion::Final) {
                 dtPolyRef ref = 0;
@@ -802,7 +899,7 @@ void Navigation::Simulate(Scene& scene) {
 
 void Navigation::BeforeCrowd(float h) {
     dtCrowd& crowd = *_dt->crowd;
-    for (const Ref<NavMeshAgent>& r : _agents) {
+    for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
         NavMeshAgent* a = r.Get();
         if (!a || a->_crowdIndex < 0) {
             continue;
@@ -844,7 +941,7 @@ void Navigation::BeforeCrowd(float h) {
 }
 
 void Navigation::AfterCrowd(float h) {
-    for (const Ref<NavMeshAgent>& r : _agents) {
+    for (const Ref<NavMeshAgent>& r : _agents.Entries()) {
         NavMeshAgent* a = r.Get();
         if (!a || a->_crowdIndex < 0) {
             continue;

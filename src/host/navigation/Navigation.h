@@ -22,6 +22,7 @@
 #include "host/core/Math.h"
 #include "host/core/Ref.h"
 #include "host/core/SceneSystem.h"
+#include "host/core/StableList.h"
 #include "host/navigation/NavMeshSurface.h"
 
 class dtCrowd;
@@ -37,7 +38,7 @@ class NavMeshObstacle;
 class Navigation final : public SceneSystem {
 public:
     static constexpr int MaxAgents = 4096;        // crowd capacity
-    static constexpr int MaxObstacles = 4096;     // carved at once
+    static constexpr int MaxObstacles = 4096;     // tile-cache boxes carved at once
     static constexpr float MaxAgentRadius = 1.f;  // crowd grid cell and placement reach scale
     static constexpr float JoinReach = 2.f;  // an agent joins or warps only this close to ground
     static constexpr float DestinationReach = 4.f;  // a destination snaps to ground this close
@@ -81,8 +82,9 @@ private:
     void RemoveObstacle(NavMeshObstacle& obstacle);
     bool SyncObstacles();  // answers whether any tile was rebuilt
     bool WantedBox(const NavMeshObstacle& obstacle, Vec3& bmin, Vec3& bmax) const;
+    bool CarveMissingBoxes(NavMeshObstacle& obstacle);
     unsigned int QueueObstacleAdd(Vec3 bmin, Vec3 bmax);
-    void QueueObstacleRemove(unsigned int ref);
+    bool QueueObstacleRemove(unsigned int ref);
     void FinishTileUpdates();
 
     void AddAgent(NavMeshAgent& agent);
@@ -99,18 +101,23 @@ private:
     void ResetPath(NavMeshAgent& agent);
     void UpdateParameters(NavMeshAgent& agent);
     float RemainingDistance(const NavMeshAgent& agent) const;
+    float RemainingDistanceUpTo(const NavMeshAgent& agent, float threshold) const;
     Vec3 Velocity(const NavMeshAgent& agent) const;
     bool IsOnSurface(const NavMeshAgent& agent) const;
 
     std::unique_ptr<Detour> _dt;
     Ref<NavMeshSurface> _surface;
-    NavMeshSurface::Settings _settings;  // of the baked surface
-    std::vector<Ref<NavMeshAgent>> _agents;
+    NavMeshSurface::Settings _settings;     // of the baked surface
+    StableList<Ref<NavMeshAgent>> _agents;  // in registration order; removal leaves a hole
     std::vector<Ref<NavMeshObstacle>> _obstacles;
-    std::vector<unsigned int> _orphanObstacles;  // carved by obstacles destroyed since the step
-    std::vector<int> _priority;                  // avoidance priority by crowd index
+    // Boxes to carve out at the next step: of obstacles destroyed since the last one, and any
+    // whose removal the tile cache refused.
+    std::vector<unsigned int> _orphanObstacles;
+    std::vector<int> _priority;  // avoidance priority by crowd index
     bool _warnedCrowdFull = false;
     bool _warnedObstaclesFull = false;
+    bool _warnedTileRebuild = false;
+    bool _warnedRemoveFailed = false;
 };
 
 }  // namespace VellmoorApp::Host

@@ -7,12 +7,15 @@ namespace VellmoorApp::Host {
 
 class Collider : public Component {
 public:
-    Collider() : Component(NoFrameUpdates{}) {}
     bool IsEnabled() const { return Enabled(); }
 
 protected:
     void OnCreate() override;
     void OnDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+    int _physicsSlot = -1;  // in the PhysicsWorld's list
 };
 
 }  // namespace VellmoorApp::Host

@@ -1,20 +1,17 @@
 #include "host/physics/PhysicsWorld.h"
 
-#include <algorithm>
-
 namespace VellmoorApp::Host {
 
 void PhysicsWorld::Register(Collider& collider) {
-    _colliders.push_back(collider.SelfAs<Collider>());
+    collider._physicsSlot = _colliders.Add(collider.SelfAs<Collider>());
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
-    const Collider* target = &collider;
-    auto it = std::find_if(_colliders.begin(), _colliders.end(),
-                           [target](const Ref<Collider>& c) { return c.Identity() == target; });
-    if (it != _colliders.end()) {
-        _colliders.erase(it);
-    }
+    _colliders.Remove(collider._physicsSlot);
+    collider._physicsSlot = -1;
+    // Called while destructions are carried out, when no query walks the list.
+    _colliders.Compact([](const Ref<Collider>& c) { return c.Present(); },
+                       [](const Ref<Collider>& c, int slot) { c->_physicsSlot = slot; });
 }
 
 }  // namespace VellmoorApp::Host

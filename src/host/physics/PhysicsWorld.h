@@ -6,21 +6,23 @@
 
 #include "host/core/Ref.h"
 #include "host/core/SceneSystem.h"
+#include "host/core/StableList.h"
 #include "host/physics/Collider.h"
 
 namespace VellmoorApp::Host {
 
 class PhysicsWorld final : public SceneSystem {
 public:
-    // Every registered collider, enabled or not, in the order added.
-    const std::vector<Ref<Collider>>& Colliders() const { return _colliders; }
+    // Every registered collider, enabled or not, in the order added; destroyed ones leave
+    // absent entries for a while (removal is constant time), which walkers skip.
+    const std::vector<Ref<Collider>>& Colliders() const { return _colliders.Entries(); }
 
 private:
     friend class Collider;
     void Register(Collider& collider);
     void Unregister(Collider& collider);
 
-    std::vector<Ref<Collider>> _colliders;
+    StableList<Ref<Collider>> _colliders;
 };
 
 }  // namespace VellmoorApp::Host

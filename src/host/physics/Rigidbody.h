@@ -6,7 +6,6 @@ namespace VellmoorApp::Host {
 // A body the physics leaves alone when kinematic: its transform is moved by other code.
 class Rigidbody final : public Component {
 public:
-    Rigidbody() : Component(NoFrameUpdates{}) {}
     bool IsKinematic() const { return _kinematic; }
     bool UseGravity() const { return _gravity; }
     void SetKinematic(bool k) { _kinematic = k; }

@@ -23,10 +23,10 @@ Ref<Camera> Camera::Main(Scene& scene) {
             !object->ActiveInHierarchy()) {
             continue;
         }
-        for (const auto& component : object->Components()) {
-            if (auto camera = std::dynamic_pointer_cast<Camera>(component)) {
+        for (Component* component : object->Components()) {
+            if (auto* camera = dynamic_cast<Camera*>(component)) {
                 if (camera->Enabled() && !camera->DestroyRequested()) {
-                    return Ref<Camera>(camera);
+                    return camera->SelfAs<Camera>();
                 }
             }
         }

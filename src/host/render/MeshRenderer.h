@@ -12,8 +12,8 @@ namespace VellmoorApp::Host {
 
 class MeshRenderer final : public Component {
 public:
-    MeshRenderer() : Component(NoFrameUpdates{}) {}
-    explicit MeshRenderer(PrimitiveKind mesh) : Component(NoFrameUpdates{}), _mesh(mesh) {}
+    MeshRenderer() = default;
+    explicit MeshRenderer(PrimitiveKind mesh) : _mesh(mesh) {}
 
     PrimitiveKind Mesh() const { return _mesh; }
     void SetMesh(PrimitiveKind mesh) { _mesh = mesh; }

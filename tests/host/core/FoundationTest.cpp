@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <unordered_set>
 
 #include "host/core/Assets.h"
@@ -30,6 +31,19 @@ TEST(TimeTest, ScaledAndUnscaledClocks) {
     t.Advance(1.f);
     EXPECT_EQ(t.DeltaTime(), 0.f);
     EXPECT_FLOAT_EQ(t.UnscaledTime(), 1.4f);
+}
+
+TEST(TimeTest, ANonFiniteTimeScaleReadsAsPaused) {
+    for (const float scale :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1.f}) {
+        Time t;
+        t.SetTimeScale(scale);
+        t.Advance(0.2f);
+        EXPECT_EQ(t.TimeScale(), 0.f) << scale;
+        EXPECT_EQ(t.DeltaTime(), 0.f) << scale;
+        EXPECT_EQ(t.ScaledTime(), 0.f) << scale;
+        EXPECT_FLOAT_EQ(t.UnscaledDeltaTime(), 0.2f) << scale;
+    }
 }
 
 TEST(RandomTest, ClosedRangeAndSeedRepeats) {

@@ -1,5 +1,6 @@
-// A component built without frame updates stays out of the scene's per-frame passes, and nothing
-// else about its life changes; the others keep their order.
+// The scene's per-frame passes visit a component exactly when its class overrides Update or
+// LateUpdate (itself or through a base below Component); nothing else about its life changes,
+// and the others keep their order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,27 +12,45 @@ using namespace VellmoorApp::Host;
 
 namespace {
 
-class Recorder : public Component {
+// Every callback but the two per-frame ones: the passes leave it out.
+class Quiet : public Component {
 public:
-    Recorder(std::vector<std::string>& calls, std::string tag)
-        : _calls(calls), _tag(std::move(tag)) {}
-    Recorder(std::vector<std::string>& calls, std::string tag, NoFrameUpdates quiet)
-        : Component(quiet), _calls(calls), _tag(std::move(tag)) {}
-    Recorder(std::vector<std::string>& calls, std::string tag, UpdateOnly early)
-        : Component(early), _calls(calls), _tag(std::move(tag)) {}
+    Quiet(std::vector<std::string>& calls, std::string tag) : _calls(calls), _tag(std::move(tag)) {}
 
 protected:
     void Start() override { Record("start"); }
-    void Update() override { Record("update"); }
-    void LateUpdate() override { Record("late"); }
     void OnEnable() override { Record("enable"); }
     void OnDisable() override { Record("disable"); }
     void OnDestroy() override { Record("destroy"); }
+    void Record(const char* what) { _calls.push_back(_tag + ":" + what); }
 
 private:
-    void Record(const char* what) { _calls.push_back(_tag + ":" + what); }
     std::vector<std::string>& _calls;
     std::string _tag;
+};
+
+// Adds an Update only: in the update pass, out of the late-update pass.
+class UpdateOnly : public Quiet {
+public:
+    using Quiet::Quiet;
+
+protected:
+    void Update() override { Record("update"); }
+};
+
+class Recorder final : public UpdateOnly {
+public:
+    using UpdateOnly::UpdateOnly;
+
+protected:
+    void LateUpdate() override { Record("late"); }
+};
+
+// Overrides below a base that has none, with the override public: still called.
+class LateOnly final : public Quiet {
+public:
+    using Quiet::Quiet;
+    void LateUpdate() override { Record("late"); }
 };
 
 }  // namespace
@@ -41,7 +60,7 @@ TEST(SceneFrameUpdatesTest, AComponentWithoutFrameUpdatesIsStartedToggledAndDest
     Scene scene;
     Ref<Object> o = scene.CreateObject("A");
     o->AddComponent<Recorder>(calls, "a");
-    Ref<Recorder> quiet = o->AddComponent<Recorder>(calls, "q", Component::NoFrameUpdates{});
+    Ref<Quiet> quiet = o->AddComponent<Quiet>(calls, "q");
     o->AddComponent<Recorder>(calls, "b");
 
     scene.Step(0.1f);
@@ -57,13 +76,14 @@ TEST(SceneFrameUpdatesTest, AComponentWithoutFrameUpdatesIsStartedToggledAndDest
                                                "b:late",   "a:destroy", "q:destroy", "b:destroy"}));
 }
 
-TEST(SceneFrameUpdatesTest, AnUpdateOnlyComponentSkipsTheLateUpdatePass) {
+TEST(SceneFrameUpdatesTest, EachPassVisitsTheClassesThatOverrideItsCallback) {
     std::vector<std::string> calls;
     Scene scene;
     Ref<Object> o = scene.CreateObject("A");
-    o->AddComponent<Recorder>(calls, "u", Component::UpdateOnly{});
+    o->AddComponent<UpdateOnly>(calls, "u");
+    o->AddComponent<LateOnly>(calls, "l");
     o->AddComponent<Recorder>(calls, "b");
     scene.Step(0.1f);
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"u:start", "b:start", "u:update", "b:update", "b:late"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"u:start", "l:start", "b:start", "u:update",
+                                               "b:update", "l:late", "b:late"}));
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourCrowd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
+#include "host/core/LogCapture.h"
 #include "host/core/Scene.h"
 #include "host/navigation/NavMesh.h"
 #include "host/navigation/NavMeshAgent.h"
@@ -163,6 +166,54 @@ TEST_F(NavigationTest, AgentTurnsAtItsAngularSpeed) {
     scene.Step(0.5f);
     const Vec3 f = agent->GetTransform().Forward();
     EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), 45.f, 0.5f);
+}
+
+TEST_F(NavigationTest, TheCheapDistanceComparisonAnswersAsTheFullOne) {
+    MakeObstacle(scene, {0, 0, 0}, {4, 2, 4});
+    Ref<NavMeshAgent> agent = MakeAgent(scene, {-8, 0, 0.2f});
+    agent->SetStoppingDistance(0.05f);
+    ASSERT_TRUE(agent->SetDestination({8, 0, 0.2f}));
+    const float thresholds[] = {0.f, 0.15f, 1.f, 8.f, 16.f, 17.f, Infinity};
+    int frames = 0;
+    int spared = 0;  // comparisons answered without the full distance
+    for (; frames < 30 * 20 && (agent->HasPath() || agent->PathPending()); ++frames) {
+        scene.Step(Frame);
+        const float full = agent->RemainingDistance();
+        for (const float t : thresholds) {
+            const float cheap = agent->RemainingDistanceUpTo(t);
+            ASSERT_EQ(cheap > t, full > t) << "frame " << frames << ", threshold " << t;
+            ASSERT_EQ(cheap <= t, full <= t) << "frame " << frames << ", threshold " << t;
+            ASSERT_LE(cheap, full) << "a lower bound at most";
+            spared += cheap != full ? 1 : 0;
+        }
+    }
+    EXPECT_FALSE(agent->HasPath()) << "arrived";
+    EXPECT_GT(spared, frames) << "far from the goal the straight line decides";
+}
+
+TEST_F(NavigationTest, ATileThatCannotBeRebuiltIsReportedOnce) {
+    // Detour's allocations fail while the obstacles are carved: the tiles cannot be rebuilt.
+    struct FailingDetourAllocations {
+        FailingDetourAllocations() {
+            dtAllocSetCustom([](size_t, dtAllocHint) -> void* { return nullptr; },
+                             [](void* p) { std::free(p); });
+        }
+        ~FailingDetourAllocations() { dtAllocSetCustom(nullptr, nullptr); }
+    };
+    LogCapture log;
+    {
+        FailingDetourAllocations failing;
+        MakeObstacle(scene, {0, 0, 0}, {4, 2, 4});
+        scene.Step(Frame);
+        MakeObstacle(scene, {20, 0, 0}, {4, 2, 4});
+        scene.Step(Frame);
+    }
+    EXPECT_EQ(log.Warnings(), std::vector<std::string>{
+                                  "NavMeshObstacle: a tile of the surface could not be rebuilt"});
+    EXPECT_TRUE(Walkable(scene, {0, 0, 0})) << "the old tile stands";
+    MakeObstacle(scene, {-20, 0, 0}, {4, 2, 4});
+    scene.Step(Frame);
+    EXPECT_FALSE(Walkable(scene, {-20, 0, 0})) << "rebuilt once Detour can allocate again";
 }
 
 TEST_F(NavigationTest, AgentPathsAroundACarvedObstacle) {

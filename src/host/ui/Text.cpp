@@ -1,0 +1,96 @@
+#include "host/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/ui/Canvas.h"
+#include "host/ui/GlyphAtlas.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/UiDrawList.h"
+
+namespace VellmoorApp::Host {
+
+Text::Text() : _font(Font::BuiltIn()) {
+    SetRaycastTarget(false);
+}
+
+void Text::SetText(std::string_view text) {
+    if (text != _text) {
+        _text.assign(text);  // reuses the storage when it fits
+        _dirty = true;
+    }
+}
+
+void Text::SetFont(std::shared_ptr<Font> font) {
+    Change(_font, std::move(font));
+}
+void Text::SetFontSize(int size) {
+    Change(_fontSize, size);
+}
+void Text::SetAlignment(TextAnchor alignment) {
+    Change(_alignment, alignment);
+}
+void Text::SetWrap(HorizontalWrap wrap) {
+    Change(_wrap, wrap);
+}
+void Text::SetVertical(VerticalOverflow vertical) {
+    Change(_vertical, vertical);
+}
+void Text::SetRichText(bool rich) {
+    Change(_richText, rich);
+}
+
+void Text::Prepare(const RectF& pixelRect, float scale) {
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(_fontSize * scale)));
+    const Vec2 size(pixelRect.width, pixelRect.height);
+    const Rgba color = DrawColor();
+    if (!_dirty && pixelSize == _laidPixelSize && size == _laidSize && color == _laidColor) {
+        return;
+    }
+    TextSettings s;
+    s.font = _font.get();
+    s.pixelSize = pixelSize;
+    s.alignment = _alignment;
+    s.wrap = _wrap;
+    s.vertical = _vertical;
+    s.richText = _richText;
+    s.color = color;
+    s.size = size;
+    _layout.Build(_text, s);
+    _dirty = false;
+    _laidPixelSize = pixelSize;
+    _laidSize = size;
+    _laidColor = color;
+}
+
+const TextLayout& Text::Layout() {
+    const RectTransform* rt = Rect();
+    const Canvas* canvas = rt ? rt->FindCanvas() : nullptr;
+    if (canvas) {
+        Prepare(rt->ScreenRect(), canvas->ScaleFactor());
+    }
+    return _layout;
+}
+
+void Text::Emit(UiDrawList& list, const RectF& pixelRect) const {
+    const UiAtlasImage& atlas = GlyphAtlas::Shared().Image();
+    const float invW = 1.f / static_cast<float>(atlas.width);
+    const float invH = 1.f / static_cast<float>(atlas.height);
+    // Whole pixels keep the glyphs crisp: the atlas holds them pixel-aligned.
+    const float ox = std::round(pixelRect.x);
+    const float oy = std::round(pixelRect.y);
+    for (const TextLayout::PlacedGlyph& g : _layout.Glyphs()) {
+        UiQuad q;
+        q.kind = UiQuadKind::Glyph;
+        q.rect = {ox + std::round(g.position.x), oy + std::round(g.position.y),
+                  static_cast<float>(g.width), static_cast<float>(g.height)};
+        q.color = g.color;
+        q.uvTopLeft = {static_cast<float>(g.atlasX) * invW, static_cast<float>(g.atlasY) * invH};
+        q.uvBottomRight = {static_cast<float>(g.atlasX + g.width) * invW,
+                           static_cast<float>(g.atlasY + g.height) * invH};
+        list.quads.push_back(q);
+        list.atlas = &atlas;
+    }
+}
+
+}  // namespace VellmoorApp::Host

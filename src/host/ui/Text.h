@@ -1,0 +1,65 @@
+#pragma once
+// A text label: laid out in its rectangle with the font at the font size times the canvas scale,
+// rounded to whole pixels (see TextLayout for wrapping, overflow and colour markup). Not a
+// press target unless made one. The layout is kept until the text, a setting, the colour or
+// the rectangle's pixel size changes, so a steady label costs nothing to draw again.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "host/ui/Graphic.h"
+#include "host/ui/TextLayout.h"
+
+namespace VellmoorApp::Host {
+
+class Text final : public Graphic {
+public:
+    Text();
+
+    const std::string& GetText() const { return _text; }
+    void SetText(std::string_view text);
+    const std::shared_ptr<Font>& GetFont() const { return _font; }
+    void SetFont(std::shared_ptr<Font> font);
+    int FontSize() const { return _fontSize; }  // canvas units
+    void SetFontSize(int size);
+    TextAnchor Alignment() const { return _alignment; }
+    void SetAlignment(TextAnchor alignment);
+    HorizontalWrap Wrap() const { return _wrap; }
+    void SetWrap(HorizontalWrap wrap);
+    VerticalOverflow Vertical() const { return _vertical; }
+    void SetVertical(VerticalOverflow vertical);
+    bool RichText() const { return _richText; }
+    void SetRichText(bool rich);
+
+    // The layout for its rectangle on the current screen (laid out now when out of date).
+    const TextLayout& Layout();
+
+    void Prepare(const RectF& pixelRect, float scale) override;
+    void Emit(UiDrawList& list, const RectF& pixelRect) const override;
+
+private:
+    template <class T>
+    void Change(T& field, T value) {
+        if (field != value) {
+            field = std::move(value);
+            _dirty = true;
+        }
+    }
+
+    std::string _text;
+    std::shared_ptr<Font> _font;
+    int _fontSize = 14;
+    TextAnchor _alignment = TextAnchor::UpperLeft;
+    HorizontalWrap _wrap = HorizontalWrap::Wrap;
+    VerticalOverflow _vertical = VerticalOverflow::Truncate;
+    bool _richText = true;
+
+    TextLayout _layout;
+    bool _dirty = true;
+    int _laidPixelSize = 0;
+    Vec2 _laidSize{-1.f};
+    Rgba _laidColor;
+};
+
+}  // namespace VellmoorApp::Host

@@ -1,0 +1,133 @@
+// Obstacles of every size carve exactly their footprint: wider than a tile, wider than the map,
+// off the surface altogether; and a carved box always comes out again.
+#include <gtest/gtest.h>
+
+#include <recastnavigation/DetourTileCache.h>
+
+#include <string>
+
+#include "host/core/Scene.h"
+#include "host/navigation/NavMesh.h"
+#include "host/navigation/NavMeshObstacle.h"
+#include "host/navigation/NavMeshSurface.h"
+#include "host/navigation/Navigation.h"
+#include "host/render/Primitive.h"
+
+using namespace VellmoorApp::Host;
+
+namespace {
+
+constexpr float Step = 1.f / 30.f;
+constexpr float Half = 60.f;  // of the 120 by 120 ground
+
+class ObstacleCarvingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Ref<Object> ground = Primitive::Create(scene, PrimitiveKind::Cube);
+        ground->GetTransform().SetLocalScale({2.f * Half, 1, 2.f * Half});
+        ground->GetTransform().SetPosition({0, -0.5f, 0});
+        ASSERT_TRUE(ground->AddComponent<NavMeshSurface>()->Bake());
+    }
+
+    Ref<NavMeshObstacle> Box(Vec3 at, Vec3 size) {
+        Ref<Object> o = scene.CreateObject("Box");
+        o->GetTransform().SetPosition(at);
+        Ref<NavMeshObstacle> box = o->AddComponent<NavMeshObstacle>();
+        box->SetCenter({0, size.y * 0.5f, 0});
+        box->SetSize(size);
+        box->SetCarving(true);
+        return box;
+    }
+    bool Open(float x, float z) {
+        return NavMesh::SamplePosition(scene, {x, 0, z}, 0.05f).has_value();
+    }
+    // Walkable points on a 1-unit grid over [x0, x1] by [z0, z1], kept within the map.
+    int OpenPoints(float x0, float x1, float z0, float z1) {
+        int open = 0;
+        for (float x = std::max(x0, -Half + 1.f); x <= std::min(x1, Half - 1.f); x += 1.f) {
+            for (float z = std::max(z0, -Half + 1.f); z <= std::min(z1, Half - 1.f); z += 1.f) {
+                open += Open(x, z) ? 1 : 0;
+            }
+        }
+        return open;
+    }
+
+    Scene scene;
+};
+
+}  // namespace
+
+TEST_F(ObstacleCarvingTest, TheWholeFootprintIsCarvedWhateverItsSize) {
+    // Tiles are 64 cells of 1/6 unit: (4, 4) is a tile corner, the worst place for a big box.
+    struct Case {
+        Vec3 at;
+        float side;
+    };
+    const Case cases[] = {
+        {{4, 0, 4}, 12}, {{4, 0, 4}, 30}, {{-25, 0, 20}, 30}, {{0, 0, 0}, 100}, {{50, 0, 0}, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToString(c.at) + " side " + std::to_string(c.side));
+        Ref<NavMeshObstacle> box = Box(c.at, {c.side, 2, c.side});
+        scene.Step(Step);
+        EXPECT_TRUE(box->IsCarved());
+        const float h = c.side * 0.5f - 0.1f;
+        EXPECT_EQ(OpenPoints(c.at.x - h, c.at.x + h, c.at.z - h, c.at.z + h), 0);
+        // Open again a little beyond the footprint grown by the agent radius.
+        const float out = c.side * 0.5f + 1.f;
+        for (const Vec2 d : {Vec2(out, 0), Vec2(-out, 0), Vec2(0, out), Vec2(0, -out)}) {
+            const float x = c.at.x + d.x, z = c.at.z + d.y;
+            if (std::abs(x) < Half - 0.5f && std::abs(z) < Half - 0.5f) {
+                EXPECT_TRUE(Open(x, z)) << x << ", " << z;
+            }
+        }
+        scene.Destroy(box->GetObject());
+        scene.Step(Step);
+        EXPECT_TRUE(Open(c.at.x, c.at.z)) << "destroyed";
+    }
+}
+
+TEST_F(ObstacleCarvingTest, ABoxFarWiderThanTheMapCarvesTheMapAndNoMore) {
+    Ref<NavMeshObstacle> huge = Box({0, 0, 0}, {1e6f, 3, 1e6f});
+    scene.Step(Step);
+    EXPECT_TRUE(huge->IsCarved());
+    EXPECT_EQ(OpenPoints(-Half, Half, -Half, Half), 0);
+
+    scene.Destroy(huge->GetObject());
+    scene.Step(Step);
+    EXPECT_TRUE(Open(0, 0));
+    EXPECT_TRUE(Open(-Half + 1.f, Half - 1.f));
+}
+
+TEST_F(ObstacleCarvingTest, ABoxOffTheSurfaceCarvesNothing) {
+    Ref<NavMeshObstacle> away = Box({500, 0, 500}, {10, 2, 10});
+    Ref<NavMeshObstacle> above = Box({0, 50, 0}, {10, 2, 10});
+    Ref<NavMeshObstacle> inside = Box({10, 0, 10}, {2, 2, 2});
+    scene.Step(Step);
+    EXPECT_FALSE(away->IsCarved());
+    EXPECT_FALSE(above->IsCarved());
+    EXPECT_TRUE(inside->IsCarved());
+    EXPECT_TRUE(Open(0, 0));
+    EXPECT_FALSE(Open(10, 10));
+    // Moved onto the map, it carves there.
+    away->GetTransform().SetPosition({-20, 0, -20});
+    scene.Step(Step);
+    EXPECT_TRUE(away->IsCarved());
+    EXPECT_FALSE(Open(-20, -20));
+}
+
+TEST_F(ObstacleCarvingTest, ARemovalMeetingAFullRequestQueueStillComesOut) {
+    Ref<NavMeshObstacle> box = Box({10, 0, 10}, {3, 2, 3});
+    scene.Step(Step);
+    ASSERT_FALSE(Open(10, 10));
+    // Someone else has filled the tile cache's request queue since the last step.
+    dtTileCache* cache = scene.System<Navigation>().DetourTileCache();
+    ASSERT_NE(cache, nullptr);
+    const float bmin[3] = {-40, -1, -40}, bmax[3] = {-39.5f, 1, -39.5f};
+    dtObstacleRef ref = 0;
+    while (dtStatusSucceed(cache->addBoxObstacle(bmin, bmax, &ref))) {
+    }
+    scene.Destroy(box->GetObject());
+    scene.Step(Step);
+    EXPECT_TRUE(Open(10, 10));
+}
