@@ -14,6 +14,7 @@
 #include "host/core/Screen.h"
 #include "host/input/InputSystem.h"
 #include "host/render/RenderRegistry.h"
+#include "host/ui/UiSystem.h"
 
 namespace VellmoorApp::Host {
 
@@ -152,7 +153,12 @@ bool App::Frame() {
     _scene.Frame();
     ApplySleepSetting();
 
-    _renderer->Draw(_scene.System<RenderRegistry>().List(), nullptr, _drawableWidth,
+    // The interface over the 3-D view, laid out for this frame's screen.
+    const UiDrawList* ui = nullptr;
+    if (UiSystem* interface = _scene.FindSystem<UiSystem>()) {
+        ui = &interface->BuildDrawList(_scene);
+    }
+    _renderer->Draw(_scene.System<RenderRegistry>().List(), ui, _drawableWidth,
                     _drawableHeight);
     if (!_screenshotPath.empty()) {
         WriteScreenshot(_drawableWidth, _drawableHeight);
