@@ -16,10 +16,16 @@
 #include "entities/Worker.h"
 #include "host/core/Log.h"
 #include "host/core/Scene.h"
+#include "host/core/Screen.h"
 #include "host/navigation/NavMesh.h"
 #include "host/navigation/NavMeshSurface.h"
+#include "host/render/Camera.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/Primitive.h"
+#include "hud/Hud.h"
+#include "input/BuildPlacer.h"
+#include "input/InputController.h"
+#include "input/RtsCamera.h"
 
 namespace VellmoorApp::Rts {
 
@@ -197,7 +203,30 @@ void GameBootstrap::SpawnStartingWorkers(const std::shared_ptr<PlayerState>& pla
 }
 
 void GameBootstrap::BuildUi() {
-    // The camera, placement ghost, display and input are wired here once they exist.
+    Host::Scene& scene = GetScene();
+    scene.System<Host::Screen>().SetSleepTimeout(Host::SleepTimeout::NeverSleep);
+
+    // The scene's main camera, or a new one with the host's defaults.
+    Host::Ref<Host::Camera> camera = Host::Camera::Main(scene);
+    if (!camera) {
+        Host::Ref<Host::Object> object = scene.CreateObject("Main Camera");
+        camera = object->AddComponent<Host::Camera>();
+        object->SetTag(std::string(Host::Camera::MainCameraTag));
+    }
+    // A rig already on the camera keeps the settings the scene gave it.
+    Host::Ref<RtsCamera> rig = camera->GetComponent<RtsCamera>();
+    if (!rig) {
+        rig = camera->GetObject().AddComponent<RtsCamera>();
+    }
+    rig->Init(_world->MapBounds(), BasePosition);
+
+    // Each piece after the pieces it is handed.
+    Host::Ref<BuildPlacer> placer = GetObject().AddComponent<BuildPlacer>();
+    placer->Init(_world, rig);
+    Host::Ref<Hud> hud = Hud::Create(_world, placer);
+    Host::Ref<InputController> input = GetObject().AddComponent<InputController>();
+    input->edgeScroll = edgeScroll;
+    input->Init(_world, rig, hud, placer);
 }
 
 }  // namespace VellmoorApp::Rts

@@ -14,6 +14,7 @@
 #include "data/BuildingDef.h"
 #include "data/UnitDef.h"
 #include "host/core/Object.h"
+#include "support/InterfaceObjects.h"
 #include "support/LiveMatch.h"
 #include "support/MatchHash.h"
 #include "support/MatchLedger.h"
@@ -323,7 +324,10 @@ TEST(LongMatchTest, TenMinutesOfOrdersKeepTheBooksBalancedAndTearDownCleanly) {
     for (const Host::Ref<Entity>& e : entities) {
         EXPECT_FALSE(e);
     }
-    EXPECT_TRUE(match.scene.Objects().empty()) << "every object came from the match";
+    // Only the camera and the display stay.
+    EXPECT_EQ(NonInterfaceObjects(match.scene), std::vector<std::string>{});
+    EXPECT_TRUE(match.scene.Find("Main Camera"));
+    EXPECT_TRUE(match.scene.Find("Hud"));
     match.Step();  // and nothing is left running
 }
 

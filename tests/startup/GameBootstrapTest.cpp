@@ -26,6 +26,7 @@
 #include "host/physics/BoxCollider.h"
 #include "host/render/MeshRenderer.h"
 #include "startup/GameBootstrap.h"
+#include "support/InterfaceObjects.h"
 
 using namespace VellmoorApp;
 using namespace VellmoorApp::Rts;
@@ -476,7 +477,7 @@ TEST_F(GameBootstrapTest, TheMainBaseIsCompleteWhateverItsBuildTime) {
 }
 
 TEST_F(GameBootstrapTest, TeardownLeavesNoEntityGroundOrWorld) {
-    bootstrap->createUi = true;  // interface wiring makes nothing yet, and nothing stays
+    bootstrap->createUi = true;
     Start();
     for (int i = 0; i < 20; ++i) {
         scene.Step(Frame);
@@ -498,7 +499,10 @@ TEST_F(GameBootstrapTest, TeardownLeavesNoEntityGroundOrWorld) {
     EXPECT_EQ(CountInScene<GameWorld>(), 0);
     EXPECT_FALSE(scene.Find("Ground"));
     EXPECT_FALSE(scene.Find("GameWorld"));
-    EXPECT_TRUE(scene.Objects().empty()) << "every object came from the match";
+    // Only the camera and the display stay.
+    EXPECT_EQ(Testing::NonInterfaceObjects(scene), std::vector<std::string>{});
+    EXPECT_TRUE(scene.Find("Main Camera"));
+    EXPECT_TRUE(scene.Find("Hud"));
     scene.Step(Frame);  // and nothing is left running
 }
 

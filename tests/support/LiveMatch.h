@@ -29,7 +29,7 @@ public:
 
     struct Options {
         std::uint32_t seed = 0x5EEDu;  // the scene's random numbers (spawn jitter)
-        bool createUi = true;          // the interface step makes nothing yet
+        bool createUi = true;          // camera, ghost, display and input controller
         // Changes to the default content before start-up reads it (nothing by default).
         void (*tweak)(DefaultDefSet&) = nullptr;
     };
