@@ -60,6 +60,7 @@ public:
     Rts::GameWorld* World() { return Rts::GameWorld::Current().Get(); }
     Host::Camera* Camera() { return Host::Camera::Main(scene).Get(); }
     void Shot(const char* name) {
+        Frames(8);  // past the display's next refresh
         app->SaveScreenshot(E2e::GameProcess::ShotsDir() + "/Touch_" + name + ".png");
         Frames(1);
     }
