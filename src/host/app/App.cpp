@@ -71,7 +71,8 @@ bool App::Open() {
         return false;
     }
     _sdl = true;
-    if (!CreateWindowAndContext(false) && !CreateWindowAndContext(true)) {
+    const bool es = _settings.preferEs;
+    if (!CreateWindowAndContext(es) && !CreateWindowAndContext(!es)) {
         Log::Error(std::string("SDL: no OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError());
         return false;
     }
@@ -158,8 +159,7 @@ bool App::Frame() {
     if (UiSystem* interface = _scene.FindSystem<UiSystem>()) {
         ui = &interface->BuildDrawList(_scene);
     }
-    _renderer->Draw(_scene.System<RenderRegistry>().List(), ui, _drawableWidth,
-                    _drawableHeight);
+    _renderer->Draw(_scene.System<RenderRegistry>().List(), ui, _drawableWidth, _drawableHeight);
     if (!_screenshotPath.empty()) {
         WriteScreenshot(_drawableWidth, _drawableHeight);
         _screenshotPath.clear();

@@ -24,6 +24,7 @@ struct AppSettings {
     int height = 720;
     bool vsync = true;     // when the driver offers it
     float maxStep = 0.1f;  // seconds: the longest step the clock takes in one frame
+    bool preferEs = false;  // try OpenGL ES 3.0 first (tests of the phone and web path)
 };
 
 class App {
