@@ -2,8 +2,10 @@
 // What the renderer draws in one frame, collected headless from the scene's shown renderers
 // (RenderRegistry) so that it can be checked without GL. Instances are grouped into batches, one
 // instanced draw each: the opaque batches first, one per mesh and shading, then the translucent
-// instances far to near in runs of one mesh. Within an opaque batch the shadow casters come
-// first, so a shadow pass draws the first `casters` instances of each batch.
+// instances far to near in runs of one mesh. An opaque batch holds the instances the camera
+// sees that cast no shadow, then those it sees that cast one, then the casters outside the view
+// whose shadows may fall into it: the main pass draws `count` from `first`, the shadow pass
+// `shadowCount` from `shadowFirst`. Instances outside both are left out.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -30,9 +32,10 @@ struct DrawBatch {
     PrimitiveKind mesh = PrimitiveKind::Cube;
     Shading shading = Shading::Lit;
     bool translucent = false;
-    std::uint32_t first = 0;    // index of its first instance
-    std::uint32_t count = 0;    // instances
-    std::uint32_t casters = 0;  // the first `casters` instances cast shadows
+    std::uint32_t first = 0;        // index of its first instance in the main pass
+    std::uint32_t count = 0;        // instances in the main pass
+    std::uint32_t shadowFirst = 0;  // index of its first shadow caster
+    std::uint32_t shadowCount = 0;  // shadow casters (none for translucent batches)
 };
 
 struct CameraView {
@@ -65,9 +68,12 @@ public:
     const CameraView& Camera() const { return _camera; }
     const SunView& Sun() const { return _sun; }
 
-    // The instances of one batch.
+    // The instances of one batch in the main pass, and its shadow casters.
     std::span<const DrawInstance> Of(const DrawBatch& batch) const {
         return Instances().subspan(batch.first, batch.count);
+    }
+    std::span<const DrawInstance> CastersOf(const DrawBatch& batch) const {
+        return Instances().subspan(batch.shadowFirst, batch.shadowCount);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "host/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -8,8 +9,8 @@
 namespace VellmoorApp::Host {
 
 namespace {
-constexpr int Segments = 12;    // around the vertical axis of round shapes
-constexpr int CapRings = 3;     // per half sphere of the capsule
+constexpr int Segments = 8;     // around the vertical axis of round shapes
+constexpr int CapRings = 2;     // per half sphere of the capsule
 constexpr int SphereRings = 8;  // pole to pole
 }  // namespace
 
@@ -34,6 +35,14 @@ Vec3 Mesh::BoundsMax() const {
         hi = i == 0 ? _vertices[i].position : glm::max(hi, _vertices[i].position);
     }
     return hi;
+}
+
+float Mesh::Radius() const {
+    float r2 = 0.f;
+    for (const MeshVertex& v : _vertices) {
+        r2 = std::max(r2, glm::dot(v.position, v.position));
+    }
+    return std::sqrt(r2);
 }
 
 void Mesh::AddQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {

@@ -26,6 +26,7 @@ public:
     // Smallest and largest corner of the vertices.
     Vec3 BoundsMin() const;
     Vec3 BoundsMax() const;
+    float Radius() const;  // of the smallest sphere about the origin holding every vertex
 
 private:
     static Mesh Build(PrimitiveKind kind);

@@ -12,6 +12,7 @@
 #include "host/render/Camera.h"
 #include "host/render/Light.h"
 #include "host/render/Material.h"
+#include "host/render/Mesh.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/Shader.h"
 
@@ -116,11 +117,12 @@ void RenderRegistry::CollectSun() {
 }
 
 Mat4 RenderRegistry::ShadowViewProjection(const CameraView& camera, Vec3 sunDirection) {
-    // The corners of what the camera sees: its near plane, and where its corner rays meet the
-    // ground (or ShadowDistance along them when they pass over the horizon); each also raised by
-    // the caster height, so that tall things just out of view still cast into it.
+    // The ground the camera sees: where its corner rays meet the ground (or ShadowDistance along
+    // them when they pass over the horizon), each also raised by the caster height, so that tall
+    // things just out of view still cast into it. Nothing stands in the air near the camera, so
+    // the near plane itself needs no cover.
     const Mat4 toWorld = glm::inverse(camera.projection * camera.view);
-    std::array<Vec3, 16> points{};
+    std::array<Vec3, 8> points{};
     int n = 0;
     for (float x : {-1.f, 1.f}) {
         for (float y : {-1.f, 1.f}) {
@@ -132,11 +134,9 @@ Mat4 RenderRegistry::ShadowViewProjection(const CameraView& camera, Vec3 sunDire
             if (dir.y < -1e-4f) {
                 t = std::min(t, -nearP.y / dir.y);
             }
-            const Vec3 farP = nearP + dir * std::max(t, 0.f);
-            for (Vec3 p : {nearP, farP}) {
-                points[n++] = p;
-                points[n++] = p + Vec3(0.f, CasterHeight, 0.f);
-            }
+            const Vec3 ground = nearP + dir * std::max(t, 0.f);
+            points[n++] = ground;
+            points[n++] = ground + Vec3(0.f, CasterHeight, 0.f);
         }
     }
     Vec3 center(0.f);
@@ -164,12 +164,60 @@ Mat4 RenderRegistry::ShadowViewProjection(const CameraView& camera, Vec3 sunDire
     return glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - ShadowDistance, -lo.z + 1.f) * lightView;
 }
 
+namespace {
+
+// The six planes of a view-projection's clip volume, normals inward and of unit length.
+struct Frustum {
+    glm::vec4 planes[6];
+
+    explicit Frustum(const Mat4& m) {
+        const auto row = [&m](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        const glm::vec4 r3 = row(3);
+        for (int i = 0; i < 3; ++i) {
+            planes[2 * i] = r3 + row(i);
+            planes[2 * i + 1] = r3 - row(i);
+        }
+        for (glm::vec4& p : planes) {
+            p /= glm::length(Vec3(p));
+        }
+    }
+    bool Touches(Vec3 center, float radius) const {
+        for (const glm::vec4& p : planes) {
+            if (glm::dot(Vec3(p), center) + p.w < -radius) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// The sphere around a mesh under a world matrix: its origin and the mesh's radius times the
+// largest axis scale.
+float WorldRadius(const Mat4& world, float meshRadius) {
+    const float sx = glm::dot(Vec3(world[0]), Vec3(world[0]));
+    const float sy = glm::dot(Vec3(world[1]), Vec3(world[1]));
+    const float sz = glm::dot(Vec3(world[2]), Vec3(world[2]));
+    return meshRadius * std::sqrt(std::max(sx, std::max(sy, sz)));
+}
+
+}  // namespace
+
 void RenderRegistry::CollectInstances() {
-    std::array<std::uint32_t, KeyCount> counts{};
-    std::array<std::uint32_t, KeyCount> casters{};
+    // Per batch key and part, how many instances: each opaque batch lays out its instances as
+    // [seen, casting no shadow | seen and casting | casting into the view from outside it], so
+    // the main pass draws the first two parts and the shadow pass the last two.
+    std::array<std::array<std::uint32_t, 3>, KeyCount> counts{};
     _entries.clear();
     _translucent.clear();
     const CameraView& view = _list._camera;
+    const Frustum camera(view.projection * view.view);
+    const Frustum shadow(_list._sun.shadowViewProjection);
+    const bool cull = view.present;
+    const bool shadows = view.present && _list._sun.shadows;
+    std::array<float, Mesh::KindCount> meshRadius{};
+    for (int k = 0; k < Mesh::KindCount; ++k) {
+        meshRadius[k] = Mesh::Get(static_cast<PrimitiveKind>(k)).Radius();
+    }
 
     for (std::uint32_t i = 0; i < _renderers.size(); ++i) {
         const MeshRenderer* r = _renderers[i].Get();
@@ -181,49 +229,54 @@ void RenderRegistry::CollectInstances() {
             material = Material::Default().Get();
         }
         const Shading shading = ShadingOf(material->GetShader());
-        const Rgba color = material->Color();
         const auto mesh = static_cast<std::uint8_t>(r->Mesh());
-        const auto key = static_cast<std::uint8_t>(mesh * ShadingCount + static_cast<int>(shading));
-        Entry e{i, key, r->CastShadows(), false, color, 0.f, Mat4(1.f)};
-        if (shading == Shading::Sprite && color.a < 1.f) {
-            e.translucent = true;
-            e.caster = false;
-            e.world = r->GetTransform().LocalToWorld();
-            e.depth = glm::dot(Vec3(e.world[3]) - view.eye, view.forward);
-            _translucent.push_back(e);
+        Entry e{i,   static_cast<std::uint8_t>(mesh * ShadingCount + static_cast<int>(shading)),
+                0,   material->Color(),
+                0.f, r->GetTransform().LocalToWorld()};
+        const Vec3 center(e.world[3]);
+        const float radius = WorldRadius(e.world, meshRadius[mesh]);
+        const bool seen = !cull || camera.Touches(center, radius);
+        if (shading == Shading::Sprite && e.color.a < 1.f) {
+            if (seen) {
+                e.depth = glm::dot(center - view.eye, view.forward);
+                _translucent.push_back(e);
+            }
             continue;
         }
-        ++counts[key];
-        if (e.caster) {
-            ++casters[key];
+        const bool casts = r->CastShadows() && (!shadows || shadow.Touches(center, radius));
+        if (seen) {
+            e.part = casts ? 1 : 0;
+        } else if (casts && shadows) {
+            e.part = 2;
+        } else {
+            continue;
         }
+        ++counts[e.key][e.part];
         _entries.push_back(e);
     }
 
-    // Opaque batches in key order; casters at the front of each.
     _list._batches.clear();
     _list._instances.resize(_entries.size() + _translucent.size());
-    std::array<std::uint32_t, KeyCount> casterCursor{};
-    std::array<std::uint32_t, KeyCount> otherCursor{};
+    std::array<std::array<std::uint32_t, 3>, KeyCount> cursor{};
     std::uint32_t first = 0;
     for (int key = 0; key < KeyCount; ++key) {
-        if (counts[key] == 0) {
+        const auto& c = counts[key];
+        if (c[0] + c[1] + c[2] == 0) {
             continue;
         }
         DrawBatch b;
         b.mesh = static_cast<PrimitiveKind>(key / ShadingCount);
         b.shading = static_cast<Shading>(key % ShadingCount);
         b.first = first;
-        b.count = counts[key];
-        b.casters = casters[key];
+        b.count = c[0] + c[1];
+        b.shadowFirst = first + c[0];
+        b.shadowCount = c[1] + c[2];
         _list._batches.push_back(b);
-        casterCursor[key] = first;
-        otherCursor[key] = first + casters[key];
-        first += counts[key];
+        cursor[key] = {first, first + c[0], first + c[0] + c[1]};
+        first += c[0] + c[1] + c[2];
     }
     for (const Entry& e : _entries) {
-        std::uint32_t& slot = e.caster ? casterCursor[e.key] : otherCursor[e.key];
-        _list._instances[slot++] = {_renderers[e.renderer]->GetTransform().LocalToWorld(), e.color};
+        _list._instances[cursor[e.key][e.part]++] = {e.world, e.color};
     }
 
     // Translucent ones far to near, each run of one mesh a batch; ties keep registration order.

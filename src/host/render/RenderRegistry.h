@@ -4,7 +4,9 @@
 // they are added and leave when they are destroyed; the registry holds Refs only, so a destroyed
 // renderer is never drawn. The render phase (after the navigation step) collects:
 //   - every registered renderer that is enabled on an active object, with its object's world
-//     matrix and its shared material's colour (Material::Default() when it has none);
+//     matrix and its shared material's colour (Material::Default() when it has none), left out
+//     of the main pass when its bounding sphere is outside the camera's view and out of the
+//     shadow pass when it is outside the shadow map's box;
 //   - the main camera's view (absent without a main camera: nothing of the scene is drawn);
 //   - the first active directional light as the sun, or the default sun.
 // Nothing is allocated once the buffers have grown to the scene's size.
@@ -31,7 +33,7 @@ public:
     // and how tall the casters it must catch stand above the ground at most.
     static constexpr int ShadowMapSize = 2048;
     static constexpr float ShadowDistance = 160.f;
-    static constexpr float CasterHeight = 10.f;
+    static constexpr float CasterHeight = 4.f;
 
     static Mat4 ShadowViewProjection(const CameraView& camera, Vec3 sunDirection);
 
@@ -47,17 +49,15 @@ public:
     void Render(Scene& scene) override;
 
 private:
-    static constexpr std::uint8_t Hidden = 0xff;
     static constexpr int KeyCount = 6 * ShadingCount;  // mesh-major, shading-minor
 
     struct Entry {
         std::uint32_t renderer;  // index into _renderers
-        std::uint8_t key;        // batch key, or Hidden
-        bool caster;
-        bool translucent;
+        std::uint8_t key;        // batch key
+        std::uint8_t part;       // 0 seen, 1 seen and casting, 2 casting only (DrawBatch)
         Rgba color;
         float depth;  // along the view axis, for the translucent ones
-        Mat4 world;   // filled for the translucent ones during sorting
+        Mat4 world;
     };
 
     template <class T>

@@ -72,7 +72,7 @@ TEST(Mesh, RoundShapesStayLowPoly) {
          {PrimitiveKind::Sphere, PrimitiveKind::Capsule, PrimitiveKind::Cylinder}) {
         SCOPED_TRACE(Primitive::Name(kind));
         const std::size_t triangles = Mesh::Get(kind).Indices().size() / 3;
-        EXPECT_GE(triangles, 40u);  // still reads as round
+        EXPECT_GE(triangles, 24u);  // still reads as round
         EXPECT_LE(triangles, 300u);
     }
     EXPECT_EQ(Mesh::Get(PrimitiveKind::Cube).Indices().size(), 36u);

@@ -85,7 +85,7 @@ TEST(RenderRegistry, DestroyedAndHiddenRenderersAreNeverDrawn) {
     EXPECT_EQ(InstanceCount(s.Frame()), 3u);
 }
 
-TEST(RenderRegistry, GroupsByMeshAndShadingWithShadowCastersFirst) {
+TEST(RenderRegistry, GroupsByMeshAndShadingWithTheShadowCastersTogether) {
     RenderScene s;
     const Ref<Material> red = RenderScene::Colored("Standard", {1, 0, 0, 1});
     const Ref<Material> flat = RenderScene::Colored("Unlit/Color", {0, 0, 1, 1});
@@ -106,6 +106,7 @@ TEST(RenderRegistry, GroupsByMeshAndShadingWithShadowCastersFirst) {
     const std::vector<Expected> expected = {{PrimitiveKind::Capsule, Shading::Lit, 2, 2},
                                             {PrimitiveKind::Cube, Shading::Lit, 3, 2},
                                             {PrimitiveKind::Cube, Shading::Unlit, 1, 1}};
+    // Without a camera nothing is culled: every batch draws all of its instances.
     ASSERT_EQ(list.Batches().size(), expected.size());
     std::uint32_t first = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -114,18 +115,20 @@ TEST(RenderRegistry, GroupsByMeshAndShadingWithShadowCastersFirst) {
         EXPECT_EQ(b.mesh, expected[i].mesh);
         EXPECT_EQ(b.shading, expected[i].shading);
         EXPECT_EQ(b.count, expected[i].count);
-        EXPECT_EQ(b.casters, expected[i].casters);
+        EXPECT_EQ(b.shadowCount, expected[i].casters);
         EXPECT_EQ(b.first, first);
+        EXPECT_EQ(b.shadowFirst + b.shadowCount, b.first + b.count);  // casters last
         EXPECT_FALSE(b.translucent);
         first += b.count;
     }
-    // The lit cubes: two casters (x 1 and the default-material one at x 4), then the ghost.
+    // The lit cubes: the ghost, then the two casters (x 1 and the default-material one at x 4).
     const auto cubes = list.Of(list.Batches()[1]);
-    EXPECT_FLOAT_EQ(cubes[0].world[3].x, 1.f);
-    EXPECT_FLOAT_EQ(cubes[1].world[3].x, 4.f);
-    EXPECT_EQ(cubes[1].color, Material::Default()->Color());
-    EXPECT_FLOAT_EQ(cubes[2].world[3].x, 9.f);
-    EXPECT_EQ(cubes[2].color, (Rgba{1, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(cubes[0].world[3].x, 9.f);
+    EXPECT_EQ(cubes[0].color, (Rgba{1, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(cubes[1].world[3].x, 1.f);
+    EXPECT_FLOAT_EQ(cubes[2].world[3].x, 4.f);
+    EXPECT_EQ(cubes[2].color, Material::Default()->Color());
+    EXPECT_FLOAT_EQ(list.CastersOf(list.Batches()[1])[0].world[3].x, 1.f);
     EXPECT_EQ(list.Of(list.Batches()[2])[0].color, (Rgba{0, 0, 1, 1}));
 }
 
@@ -197,7 +200,7 @@ TEST(RenderRegistry, TranslucentSpritesComeLastFarToNearInRunsOfOneMesh) {
         SCOPED_TRACE(r);
         const DrawBatch& b = batches[2 + r];
         EXPECT_TRUE(b.translucent);
-        EXPECT_EQ(b.casters, 0u);
+        EXPECT_EQ(b.shadowCount, 0u);
         EXPECT_EQ(b.mesh, runs[r].first);
         ASSERT_EQ(b.count, runs[r].second.size());
         for (std::size_t k = 0; k < b.count; ++k) {
@@ -283,4 +286,34 @@ TEST(RenderRegistry, TheShadowMapCoversWhatTheCameraSeesOfTheGround) {
             EXPECT_LE(std::abs(q.z / q.w), 1.001f);
         }
     }
+}
+
+TEST(RenderRegistry, LeavesOutWhatNeitherTheCameraNorTheShadowMapSees) {
+    RenderScene s;
+    s.scene.System<Screen>().SetSize(1280, 720);
+    const Quat pitch = Euler(55, 0, 0);
+    Ref<Camera> camera = s.AddCamera(Vec3(0, 0, 0) - pitch * Vec3(0, 0, 28), pitch);
+    const auto groundUnder = [&](Vec2 pixel) {
+        const Ray ray = camera->ScreenPointToRay(pixel);
+        return ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+    };
+    s.Add(PrimitiveKind::Cube, {0, 0.5f, 0});    // in the middle of the view
+    s.Add(PrimitiveKind::Cube, {400, 0.5f, 0});  // far off to the side
+    Ref<MeshRenderer> ghost = s.Add(PrimitiveKind::Cube, {400, 0.5f, 1});
+    ghost->SetCastShadows(false);
+    const Vec3 below = groundUnder({640, -150});  // just past the bottom edge of the view
+    s.Add(PrimitiveKind::Cube, below + Vec3(0, 0.5f, 0));
+
+    const DrawList& list = s.Frame();
+    ASSERT_EQ(list.Batches().size(), 1u);
+    const DrawBatch& b = list.Batches()[0];
+    ASSERT_EQ(b.count, 1u);
+    EXPECT_FLOAT_EQ(list.Of(b)[0].world[3].x, 0.f);
+    // The cube past the bottom edge casts into the view when the shadow map's box holds it.
+    const glm::vec4 q = list.Sun().shadowViewProjection * glm::vec4(below, 1.f);
+    const bool inShadowBox = std::abs(q.x) < 1.f && std::abs(q.y) < 1.f && std::abs(q.z) < 1.f;
+    EXPECT_TRUE(inShadowBox);
+    ASSERT_EQ(b.shadowCount, 2u);
+    EXPECT_FLOAT_EQ(list.CastersOf(b)[1].world[3].z, below.z);
+    EXPECT_EQ(list.Instances().size(), 2u);  // the two far ones are gone
 }

@@ -54,7 +54,6 @@ uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
 uniform vec3 u_ambient;
 uniform float u_shadowOn;
-uniform float u_shadowTexel;
 uniform sampler2DShadow u_shadowMap;
 out vec4 o_color;
 float Lit() {
@@ -62,14 +61,8 @@ float Lit() {
     if (u_shadowOn < 0.5 || p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) {
         return 1.0;
     }
-    // Four filtered taps: soft enough edges at a shadow-map texel of several centimetres.
-    float bias = 0.0015;
-    float t = u_shadowTexel * 0.75;
-    float s = texture(u_shadowMap, vec3(p.xy + vec2(-t, -t), p.z - bias));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(t, -t), p.z - bias));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(-t, t), p.z - bias));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(t, t), p.z - bias));
-    return s * 0.25;
+    // One filtered comparison: the sampler blends the four nearest texels' verdicts.
+    return texture(u_shadowMap, vec3(p.xy, p.z - 0.0015));
 }
 void main() {
     if (u_shading == 0) {
@@ -169,7 +162,6 @@ bool GlRenderer::Init(bool desktop) {
     _uShading = _scene.Uniform("u_shading");
     _uShadowOn = _scene.Uniform("u_shadowOn");
     _uShadowMap = _scene.Uniform("u_shadowMap");
-    _uShadowTexel = _scene.Uniform("u_shadowTexel");
     _uLightViewProj = _shadow.Uniform("u_lightViewProj");
     _uScreen = _ui.Uniform("u_screen");
     _uAtlas = _ui.Uniform("u_atlas");
@@ -299,10 +291,10 @@ void GlRenderer::PointInstances(std::uint32_t first) {
                           reinterpret_cast<const void*>(base + offsetof(DrawInstance, color)));
 }
 
-void GlRenderer::DrawBatch(const Host::DrawBatch& batch, std::uint32_t count) {
+void GlRenderer::DrawBatch(const Host::DrawBatch& batch, std::uint32_t first, std::uint32_t count) {
     const GpuMesh& mesh = _meshes[static_cast<std::size_t>(batch.mesh)];
     glBindVertexArray(mesh.vao);
-    PointInstances(batch.first);
+    PointInstances(first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(count));
     ++_stats.drawCalls;
@@ -354,8 +346,8 @@ void GlRenderer::ShadowPass(const DrawList& list) {
     glUniformMatrix4fv(_uLightViewProj, 1, GL_FALSE,
                        glm::value_ptr(list.Sun().shadowViewProjection));
     for (const Host::DrawBatch& b : list.Batches()) {
-        if (!b.translucent && b.casters > 0) {
-            DrawBatch(b, b.casters);
+        if (!b.translucent && b.shadowCount > 0) {
+            DrawBatch(b, b.shadowFirst, b.shadowCount);
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -379,7 +371,6 @@ void GlRenderer::ScenePass(const DrawList& list, bool shadows) {
     glUniform3fv(_uSunColor, 1, glm::value_ptr(sun.color));
     glUniform3fv(_uAmbient, 1, glm::value_ptr(sun.ambient));
     glUniform1f(_uShadowOn, shadows ? 1.f : 0.f);
-    glUniform1f(_uShadowTexel, 1.f / static_cast<float>(RenderRegistry::ShadowMapSize));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
     glUniform1i(_uShadowMap, 0);
@@ -399,7 +390,10 @@ void GlRenderer::ScenePass(const DrawList& list, bool shadows) {
             shading = static_cast<int>(b.shading);
             glUniform1i(_uShading, shading);
         }
-        DrawBatch(b, b.count);
+        if (b.count == 0) {
+            continue;  // casters outside the view only
+        }
+        DrawBatch(b, b.first, b.count);
         _stats.instances += static_cast<int>(b.count);
     }
     glDisable(GL_BLEND);

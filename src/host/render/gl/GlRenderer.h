@@ -51,7 +51,7 @@ private:
     void MakeMesh(int kind);
     void UploadInstances(const DrawList& list);
     void PointInstances(std::uint32_t first);
-    void DrawBatch(const DrawBatch& batch, std::uint32_t count);
+    void DrawBatch(const DrawBatch& batch, std::uint32_t first, std::uint32_t count);
     void ShadowPass(const DrawList& list);
     void ScenePass(const DrawList& list, bool shadows);
     void UiPass(const UiDrawList& ui, int width, int height);
@@ -69,7 +69,7 @@ private:
     std::vector<UiInstance> _uiScratch;
     Stats _stats;
     GLint _uViewProj = -1, _uLightViewProjScene = -1, _uSunDir = -1, _uSunColor = -1,
-          _uAmbient = -1, _uShading = -1, _uShadowOn = -1, _uShadowMap = -1, _uShadowTexel = -1;
+          _uAmbient = -1, _uShading = -1, _uShadowOn = -1, _uShadowMap = -1;
     GLint _uLightViewProj = -1;
     GLint _uScreen = -1, _uAtlas = -1;
 };
