@@ -2,7 +2,8 @@
 // A match laid out for benchmarks: a grid of complete bases on a square map, the same map for
 // every worker count. Each base is a main base with its arc of eight mineral patches and two
 // geysers laid as start-up lays its one, and twelve workers spawned at its spawn point and sent to
-// its patches in turn (the last base takes what is left of the count).
+// its patches in turn (the last base takes what is left of the count). As in start-up, the
+// structures stand before the first worker spawns.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -57,22 +58,25 @@ public:
         world->SetSurface(surface);
     }
 
-    // Lays bases until `workers` workers stand and gather (at most gridSide^2 bases).
+    // Lays bases until `workers` workers stand and gather (at most gridSide^2 bases): every
+    // building and resource first, then the workers, base by base, as start-up does for its one.
     void Populate(int workers) {
-        Host::Random& random = scene.GetRandom();
-        const int bases = _gridSide * _gridSide;
-        for (int b = 0; b * WorkersPerBase < workers && b < bases; ++b) {
+        struct Base {
+            Host::Ref<Rts::Building> building;
+            std::vector<Host::Ref<Rts::ResourceNode>> patches;
+        };
+        std::vector<Base> bases;
+        for (int b = 0; b * WorkersPerBase < workers && b < _gridSide * _gridSide; ++b) {
             const float origin =
                 -0.5f * static_cast<float>(_gridSide) * CellSize + 0.5f * CellSize + BaseShift;
             const Host::Vec3 at{origin + CellSize * static_cast<float>(b % _gridSide), 0.f,
                                 origin + CellSize * static_cast<float>(b / _gridSide)};
-            Host::Ref<Rts::Building> base =
-                Rts::Building::Place(_defs.MainBase, player, at, nullptr, true);
-            std::vector<Host::Ref<Rts::ResourceNode>> patches;
+            Base& base = bases.emplace_back();
+            base.building = Rts::Building::Place(_defs.MainBase, player, at, nullptr, true);
             for (int i = 0; i < PatchesPerBase; ++i) {
                 const float a = glm::radians(ArcStartDeg + ArcSpanDeg * static_cast<float>(i) /
                                                                (PatchesPerBase - 1));
-                patches.push_back(Rts::ResourceNode::Create(
+                base.patches.push_back(Rts::ResourceNode::Create(
                     Rts::ResourceType::Minerals,
                     at + Host::Vec3(PatchDistance * std::cos(a), 0.f, PatchDistance * std::sin(a)),
                     _defs.Config->mineralPerPatch));
@@ -81,11 +85,16 @@ public:
                 Rts::ResourceNode::Create(Rts::ResourceType::Gas, at + offset,
                                           _defs.Config->gasPerGeyser);
             }
-            const int here = std::min(WorkersPerBase, workers - b * WorkersPerBase);
+        }
+        Host::Random& random = scene.GetRandom();
+        for (std::size_t b = 0; b < bases.size(); ++b) {
+            const Base& base = bases[b];
+            const int here =
+                std::min(WorkersPerBase, workers - static_cast<int>(b) * WorkersPerBase);
             for (int i = 0; i < here; ++i) {
                 const float jx = random.Range(-SpawnJitter, SpawnJitter);
                 const float jz = random.Range(-SpawnJitter, SpawnJitter);
-                const Host::Vec3 p = base->FindSpawnPoint();
+                const Host::Vec3 p = base.building->FindSpawnPoint();
                 Host::Ref<Rts::Worker> w =
                     Rts::Unit::Spawn(_defs.Worker, player, {p.x + jx, p.y, p.z + jz})
                         .As<Rts::Worker>();
@@ -93,8 +102,8 @@ public:
                     continue;
                 }
                 player->UseSupply(_defs.Worker->supplyCost);
-                w->OrderGather(patches[static_cast<std::size_t>(i) % patches.size()]);
-                _workers.push_back({w, base});
+                w->OrderGather(base.patches[static_cast<std::size_t>(i) % base.patches.size()]);
+                _workers.push_back({w, base.building});
             }
         }
     }

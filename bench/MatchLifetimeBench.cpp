@@ -5,13 +5,15 @@
 // every count, so only the number of things changes. Each iteration builds a fresh match; the
 // bake is not timed. Counters: startup_ms, first_frame_ms, teardown_ms (means per iteration);
 // the manual time is their sum. Targets: each figure at 4000 workers at most 4.5 times its
-// figure at 1000.
+// figure at 1000. Beside them, the cost of one destruction in a scene of many objects.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 
 #include "BaseGrid.h"
+#include "host/core/Object.h"
+#include "host/core/Scene.h"
 
 using namespace VellmoorApp;
 
@@ -53,7 +55,29 @@ BENCHMARK(BM_MatchLifetime)
     ->Arg(1000)
     ->Arg(4000)
     ->Iterations(3)
+    ->Repetitions(3)  // this machine is noisy: read the medians
+    ->ReportAggregatesOnly(true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// One destruction carried out in a scene of N objects (each with a component in the update pass):
+// what a mined-out patch costs the flush. Should not grow with N.
+void BM_FlushOneOfMany(benchmark::State& state) {
+    struct Ticker final : Host::Component {
+        void Update() override {}
+    };
+    Host::Scene scene;
+    for (int i = 0; i < state.range(0); ++i) {
+        scene.CreateObject("Filler")->AddComponent<Ticker>();
+    }
+    for (auto _ : state) {
+        Host::Ref<Host::Object> doomed = scene.CreateObject("Doomed");
+        doomed->AddComponent<Ticker>();
+        scene.Destroy(*doomed);
+        scene.FlushDestroyed();
+    }
+    state.SetLabel("target: flat in the number of objects");
+}
+BENCHMARK(BM_FlushOneOfMany)->Arg(1000)->Arg(16000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

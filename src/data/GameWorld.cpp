@@ -92,7 +92,13 @@ void GameWorld::Register(const Host::Ref<Entity>& entity) {
         it->second = {entity, _entities.size()};  // the address of one that left without a word
     }
     _entities.push_back(entity);
-    ++_entitiesVersion;
+    const std::uint64_t previous = _entitiesVersion++;
+    for (EntityView& view : _views) {
+        if (view.version == previous) {
+            view.append(view.list, entity);
+            view.version = _entitiesVersion;
+        }
+    }
 }
 
 void GameWorld::Unregister(const Host::Ref<Entity>& entity) {

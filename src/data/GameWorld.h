@@ -102,11 +102,16 @@ private:
     };
     mutable std::unordered_map<const Entity*, Held> _registered;
     // Filtered views of _entities, each valid while its version matches _entitiesVersion.
+    // Registering appends to the views that are valid, so a registry that only grows (start-up,
+    // production) never rebuilds them; anything else marks them for a rebuild.
     struct EntityView {
         std::type_index type;
         std::uint64_t version;
         std::shared_ptr<void> list;
+        void (*append)(std::shared_ptr<void>& list, const Host::Ref<Entity>& entity);
     };
+    template <class T>
+    static void AppendTo(std::shared_ptr<void>& list, const Host::Ref<Entity>& entity);
     std::vector<EntityView> _views;
     std::uint64_t _entitiesVersion = 0;
     Host::Event<const std::string&> _messagePosted;
@@ -127,7 +132,7 @@ EntityList<T> GameWorld::EntitiesOf() {
         }
     }
     if (!view) {
-        _views.push_back({type, _entitiesVersion + 1, std::make_shared<List>()});
+        _views.push_back({type, _entitiesVersion + 1, std::make_shared<List>(), &AppendTo<T>});
         view = &_views.back();
     }
     if (view->version != _entitiesVersion) {
@@ -145,6 +150,20 @@ EntityList<T> GameWorld::EntitiesOf() {
         view->version = _entitiesVersion;
     }
     return EntityList<T>(std::static_pointer_cast<const List>(view->list));
+}
+
+template <class T>
+void GameWorld::AppendTo(std::shared_ptr<void>& list, const Host::Ref<Entity>& entity) {
+    using List = typename EntityList<T>::List;
+    Host::Ref<T> t = entity.template As<T>();
+    if (!t) {
+        return;
+    }
+    if (list.use_count() > 1) {
+        // Someone walks the current snapshot: it stays as it is.
+        list = std::make_shared<List>(*std::static_pointer_cast<List>(list));
+    }
+    std::static_pointer_cast<List>(list)->push_back(std::move(t));
 }
 
 }  // namespace VellmoorApp::Rts

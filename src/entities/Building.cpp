@@ -123,9 +123,10 @@ void Building::Update() {
 }
 
 void Building::PushUnitsOut() {
-    const std::vector<Host::Ref<Entity>>& entities = GameWorld::Current()->Entities();
-    for (std::size_t i = 0; i < entities.size(); ++i) {
-        Unit* unit = dynamic_cast<Unit*>(entities[i].Get());
+    // The registry's units, in its order: a building placed among thousands of other entities
+    // need not look at each of them.
+    for (const Host::Ref<Unit>& entry : GameWorld::Current()->EntitiesOf<Unit>()) {
+        Unit* unit = entry.Get();
         if (!unit) {
             continue;
         }
@@ -149,9 +150,10 @@ void Building::ApplyVisual() {
         visual->GetTransform().SetLocalScale({size.x, h, size.z});
         visual->GetTransform().SetLocalPosition({0.f, h * 0.5f, 0.f});
     }
-    if (Host::MeshRenderer* renderer = _renderer.Get()) {
+    Host::MeshRenderer* renderer = _renderer.Get();
+    if (Host::Ref<GameWorld> world = GameWorld::Current(); renderer && world) {
         renderer->SetSharedMaterial(
-            GameWorld::Current()->GetMaterial(_isComplete ? _doneColor : _constructingColor));
+            world->GetMaterial(_isComplete ? _doneColor : _constructingColor));
     }
 }
 

@@ -71,7 +71,11 @@ std::optional<std::string_view> Placement::Refusal(const BuildingDef& def, Vec3 
 }
 
 Host::Ref<ResourceNode> Placement::FindGeyserNear(Vec3 point, float radius) {
-    const std::vector<Host::Ref<Entity>>& entities = GameWorld::Current()->Entities();
+    const Host::Ref<GameWorld> world = GameWorld::Current();
+    if (!world) {
+        return {};
+    }
+    const std::vector<Host::Ref<Entity>>& entities = world->Entities();
     const Host::Ref<Entity>* best = nullptr;
     float bestDistance = radius;
     for (const Host::Ref<Entity>& ref : entities) {

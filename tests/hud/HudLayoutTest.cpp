@@ -302,3 +302,56 @@ TEST_F(HudLayoutTest, MessageListenerGoesWithTheDisplay) {
     EXPECT_EQ(world->MessagePosted().ListenerCount(), base);
     world->Post("after");  // reaches no destroyed display
 }
+
+TEST_F(HudLayoutTest, AnInactiveEventSystemIsNotReused) {
+    Host::Ref<Host::Object> idle = scene.CreateObject("Idle events");
+    idle->AddComponent<Host::EventSystem>();
+    idle->SetActive(false);
+    MakeHud();
+    const Host::Ref<Host::Object> made = scene.Find("EventSystem");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(&Host::EventSystem::Current(scene)->GetObject(), made.Get());
+}
+
+TEST_F(HudLayoutTest, TheDrawListShowsTheResourceLineWithItsSupplyColour) {
+    player->SetResources(50, 0);
+    player->AddSupplyCap(15);
+    player->UseSupply(15);
+    MakeHud();
+    // Only the top bar's texts: hide the rest.
+    for (const char* name : {"InfoPanel", "CommandPanel", "Message"}) {
+        Widget({name})->SetActive(false);
+    }
+    Widget({"TopBar", "Hint"})->SetActive(false);
+    const Host::UiDrawList& list = Host::UiSystem::Of(scene).BuildDrawList(scene);
+    ASSERT_FALSE(list.quads.empty());
+    EXPECT_EQ(list.quads[0].color, (Rgba{0, 0, 0, 0.55f}));  // the bar under its text
+    int white = 0, red = 0;
+    for (std::size_t i = 1; i < list.quads.size(); ++i) {
+        const Host::UiQuad& q = list.quads[i];
+        EXPECT_EQ(q.kind, Host::UiQuadKind::Glyph);
+        EXPECT_GE(q.rect.y, 684.f - 4.f);  // within the bar, give or take a descender
+        white += q.color == Rgba{1, 1, 1, 1};
+        red += q.color == Rgba{1.f, 0x70 / 255.f, 0x70 / 255.f, 1.f};
+    }
+    EXPECT_EQ(red, 5);  // "15/15"
+    // "Minerals 50     Gas 0     Supply": every letter and digit but the spaces.
+    EXPECT_EQ(white, 8 + 2 + 3 + 1 + 6);
+    EXPECT_NE(list.atlas, nullptr);
+}
+
+TEST_F(HudLayoutTest, AFingerPressesTheButtonsToo) {
+    input.SetMousePresent(false);
+    input.SetTouchscreenPresent(true);
+    scene.System<Host::Screen>().SetMobilePlatform(true);
+    MakeHud();
+    SpawnWorker({-30, 0, -25});
+    placer->Begin(defs.SupplyTower);
+    Refresh();
+    const RectF cancel = Pixels({"PlacePanel", "Cancel"});
+    input.FingerDown(0, {cancel.x + 20, cancel.y + 20});
+    UiStep();
+    input.FingerUp(0);
+    UiStep();
+    EXPECT_FALSE(placer->Active());
+}

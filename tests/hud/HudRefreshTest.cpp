@@ -420,3 +420,19 @@ TEST_F(HudRefreshTest, TeardownLeavesTheDisplayWithoutReadingTheWorld) {
     UiStep();
     EXPECT_FALSE(hud);
 }
+
+TEST_F(HudRefreshTest, EmptySlotsInTheDefinitionListsOfferNothing) {
+    auto worker = SpawnWorker({-20, 0, -20});
+    defs.Race->workerBuilds.insert(defs.Race->workerBuilds.begin() + 1, nullptr);
+    Select({worker});
+    ASSERT_EQ(ShownCmds(), 3);
+    EXPECT_EQ(CmdLabel(1), "Refinery\n75");
+
+    auto def = Producer(2);
+    def->produces.insert(def->produces.begin(), nullptr);
+    auto building = PlaceBuilding(def, {10, 0, 20});
+    Select({building});
+    ASSERT_EQ(ShownCmds(), 2);
+    EXPECT_EQ(CmdLabel(0), "Type0\n50");
+    EXPECT_EQ(Info(), "Barracks\nIdle");
+}

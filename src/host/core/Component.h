@@ -61,6 +61,7 @@ private:
     bool _destroyed = false;  // OnDestroy has run
     int _updateSlot = -1;     // in the scene's update pass; -1 when not in it
     int _lateUpdateSlot = -1;
+    int _startSlot = -1;  // waiting for its Start
 };
 
 }  // namespace VellmoorApp::Host

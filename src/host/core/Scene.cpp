@@ -35,7 +35,7 @@ void Scene::OnComponentAdded(Component& component, bool updates, bool lateUpdate
     if (lateUpdates) {
         component._lateUpdateSlot = _lateUpdates.Add(&component);
     }
-    _toStart.push_back(&component);
+    component._startSlot = _toStart.Add(&component);
 }
 
 void Scene::Destroy(Object& object) {
@@ -66,17 +66,19 @@ void Scene::Step(float dt) {
 }
 
 void Scene::RunStarts() {
-    // Components added by a Start are started in the same pass.
-    while (!_toStart.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(_toStart);
-        for (Component* c : batch) {
-            if (!c->_destroyed && !c->_started) {
-                c->_started = true;
-                c->Start();
-            }
+    // Components added by a Start join the end of the list and are started in the same pass.
+    for (std::size_t i = 0; i < _toStart.Extent(); ++i) {
+        Component* c = _toStart[i];
+        if (!c) {
+            continue;
+        }
+        c->_startSlot = -1;
+        if (!c->_destroyed && !c->_started) {
+            c->_started = true;
+            c->Start();
         }
     }
+    _toStart.Clear();
 }
 
 void Scene::RunPhase(void (SceneSystem::*phase)(Scene&)) {
@@ -132,8 +134,10 @@ void Scene::MarkForDestroy(Object& object, std::vector<Object*>& out) {
 void Scene::Release(Component& c) {
     _updates.Remove(c._updateSlot);
     _lateUpdates.Remove(c._lateUpdateSlot);
+    _toStart.Remove(c._startSlot);
     c._updateSlot = -1;
     c._lateUpdateSlot = -1;
+    c._startSlot = -1;
 }
 
 void Scene::CompactLists() {
@@ -141,6 +145,7 @@ void Scene::CompactLists() {
     _objects.Compact(all, [](const std::shared_ptr<Object>& o, int slot) { o->_slot = slot; });
     _updates.Compact(all, [](Component* c, int slot) { c->_updateSlot = slot; });
     _lateUpdates.Compact(all, [](Component* c, int slot) { c->_lateUpdateSlot = slot; });
+    _toStart.Compact(all, [](Component* c, int slot) { c->_startSlot = slot; });
 }
 
 void Scene::FlushDestroyed() {
@@ -187,9 +192,6 @@ void Scene::FlushDestroyed() {
     }
 
     // Phase 2: release. Refs to the released things read as absent from here on.
-    _toStart.erase(std::remove_if(_toStart.begin(), _toStart.end(),
-                                  [](Component* c) { return c->_destroyed; }),
-                   _toStart.end());
     for (Component* c : doomedComponents) {
         Object& o = *c->_object;
         if (o._destroyed) {

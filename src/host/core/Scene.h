@@ -39,6 +39,7 @@ public:
 
     // Manual clock: advance the time by dt seconds (unscaled) and run one frame.
     void Step(float dt);
+    // One frame, in the order above. Asked for from inside a frame, it logs an error instead.
     void Frame();
 
     Time& GetTime() { return _time; }
@@ -77,7 +78,7 @@ private:
     StableList<std::shared_ptr<Object>> _objects;
     StableList<Component*> _updates;      // components with an Update, in add order
     StableList<Component*> _lateUpdates;  // components with a LateUpdate, in add order
-    std::vector<Component*> _toStart;
+    StableList<Component*> _toStart;      // added and not yet started, in add order
     std::vector<Object*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
     bool _tearingDown = false;

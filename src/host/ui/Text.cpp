@@ -58,6 +58,7 @@ void Text::Prepare(const RectF& pixelRect, float scale) {
     s.size = size;
     _layout.Build(_text, s);
     _dirty = false;
+    _quadsValid = false;
     _laidPixelSize = pixelSize;
     _laidSize = size;
     _laidColor = color;
@@ -74,21 +75,30 @@ const TextLayout& Text::Layout() {
 
 void Text::Emit(UiDrawList& list, const RectF& pixelRect) const {
     const UiAtlasImage& atlas = GlyphAtlas::Shared().Image();
-    const float invW = 1.f / static_cast<float>(atlas.width);
-    const float invH = 1.f / static_cast<float>(atlas.height);
     // Whole pixels keep the glyphs crisp: the atlas holds them pixel-aligned.
-    const float ox = std::round(pixelRect.x);
-    const float oy = std::round(pixelRect.y);
-    for (const TextLayout::PlacedGlyph& g : _layout.Glyphs()) {
-        UiQuad q;
-        q.kind = UiQuadKind::Glyph;
-        q.rect = {ox + std::round(g.position.x), oy + std::round(g.position.y),
-                  static_cast<float>(g.width), static_cast<float>(g.height)};
-        q.color = g.color;
-        q.uvTopLeft = {static_cast<float>(g.atlasX) * invW, static_cast<float>(g.atlasY) * invH};
-        q.uvBottomRight = {static_cast<float>(g.atlasX + g.width) * invW,
-                           static_cast<float>(g.atlasY + g.height) * invH};
-        list.quads.push_back(q);
+    const Vec2 origin(std::round(pixelRect.x), std::round(pixelRect.y));
+    if (!_quadsValid || origin != _quadsOrigin || atlas.height != _quadsAtlasHeight) {
+        const float invW = 1.f / static_cast<float>(atlas.width);
+        const float invH = 1.f / static_cast<float>(atlas.height);
+        _quads.clear();
+        for (const TextLayout::PlacedGlyph& g : _layout.Glyphs()) {
+            UiQuad q;
+            q.kind = UiQuadKind::Glyph;
+            q.rect = {origin.x + std::round(g.position.x), origin.y + std::round(g.position.y),
+                      static_cast<float>(g.width), static_cast<float>(g.height)};
+            q.color = g.color;
+            q.uvTopLeft = {static_cast<float>(g.atlasX) * invW,
+                           static_cast<float>(g.atlasY) * invH};
+            q.uvBottomRight = {static_cast<float>(g.atlasX + g.width) * invW,
+                               static_cast<float>(g.atlasY + g.height) * invH};
+            _quads.push_back(q);
+        }
+        _quadsValid = true;
+        _quadsOrigin = origin;
+        _quadsAtlasHeight = atlas.height;
+    }
+    if (!_quads.empty()) {
+        list.quads.insert(list.quads.end(), _quads.begin(), _quads.end());
         list.atlas = &atlas;
     }
 }

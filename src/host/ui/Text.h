@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "host/ui/Graphic.h"
 #include "host/ui/TextLayout.h"
+#include "host/ui/UiDrawList.h"
 
 namespace VellmoorApp::Host {
 
@@ -60,6 +62,12 @@ private:
     int _laidPixelSize = 0;
     Vec2 _laidSize{-1.f};
     Rgba _laidColor;
+    // The quads of the last Emit, reused while the layout, the rectangle's pixel origin and the
+    // atlas size stay as they were.
+    mutable std::vector<UiQuad> _quads;
+    mutable bool _quadsValid = false;
+    mutable Vec2 _quadsOrigin{0.f};
+    mutable int _quadsAtlasHeight = 0;
 };
 
 }  // namespace VellmoorApp::Host

@@ -3,11 +3,12 @@
 // bottom-left corner, y up, like the input devices), in drawing order (first drawn first, later
 // quads over earlier ones), plus the glyph atlas that the glyph quads sample.
 //
-// Where it comes from: Scene::System<UiSystem>().BuildDrawList(scene) lays out every shown
-// overlay canvas of the scene, in canvas creation order, and returns the list; the renderer calls
-// it in its render phase, after the 3-D view, and draws the quads with alpha blending, no depth
-// test, in an orthographic projection of the screen's pixels. Rebuilding reuses the list's
-// storage, so a steady frame allocates nothing.
+// Where it comes from: UiSystem::Of(scene).BuildDrawList(scene) (host/ui/UiSystem.h; Of keeps
+// the interface's input phase after the devices') lays out every shown overlay canvas of the scene,
+// in canvas creation order, and returns the list; the renderer calls it in its render phase, after
+// the 3-D view, and draws the quads with alpha blending, no depth test, in an orthographic
+// projection of the screen's pixels. Rebuilding reuses the list's storage, so a steady frame
+// allocates nothing.
 #include <cstdint>
 #include <vector>
 

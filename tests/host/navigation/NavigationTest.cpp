@@ -216,6 +216,34 @@ TEST_F(NavigationTest, ATileThatCannotBeRebuiltIsReportedOnce) {
     EXPECT_FALSE(Walkable(scene, {-20, 0, 0})) << "rebuilt once Detour can allocate again";
 }
 
+TEST_F(NavigationTest, AgentsOutliveTheDestructionOfMostOthers) {
+    std::vector<Ref<NavMeshAgent>> agents;
+    for (int i = 0; i < 60; ++i) {
+        agents.push_back(MakeAgent(
+            scene, {-20.f + 0.7f * static_cast<float>(i % 30), 0, i < 30 ? -10.f : 10.f}));
+    }
+    std::vector<Ref<NavMeshAgent>> kept;
+    for (int i = 0; i < 60; ++i) {
+        if (i % 3 == 1) {
+            kept.push_back(agents[static_cast<std::size_t>(i)]);
+        } else {
+            scene.Destroy(agents[static_cast<std::size_t>(i)]->GetObject());
+        }
+    }
+    scene.Step(Frame);
+    EXPECT_EQ(scene.System<Navigation>().AgentsOnSurface(), 20);
+    for (const Ref<NavMeshAgent>& a : kept) {
+        ASSERT_TRUE(a->IsOnNavMesh());
+        ASSERT_TRUE(a->SetDestination(Position(a) + Vec3(0, 0, 3)));
+    }
+    for (int i = 0; i < 120; ++i) {
+        scene.Step(Frame);
+    }
+    for (const Ref<NavMeshAgent>& a : kept) {
+        EXPECT_FALSE(a->HasPath() || a->PathPending()) << "each arrived";
+    }
+}
+
 TEST_F(NavigationTest, AgentPathsAroundACarvedObstacle) {
     Ref<NavMeshObstacle> box = MakeObstacle(scene, {0, 0, 0}, {4, 2, 4});
     scene.Step(Frame);

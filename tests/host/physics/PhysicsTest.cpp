@@ -77,6 +77,30 @@ TEST_F(PhysicsTest, DisabledInactiveAndDestroyedCollidersAreSkipped) {
     EXPECT_EQ(Cast({0, 0, 0}, {0, 0, 1}).size(), 3u);
 }
 
+TEST_F(PhysicsTest, EqualHitsKeepTheOrderAddedAfterManyDestructions) {
+    // Boxes on one spot: the ray meets them all at the same distance.
+    std::vector<Ref<BoxCollider>> boxes;
+    for (int i = 0; i < 100; ++i) {
+        boxes.push_back(Box({0, 0, 5}));
+    }
+    std::vector<Ref<BoxCollider>> kept;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 3 == 0) {
+            kept.push_back(boxes[static_cast<std::size_t>(i)]);
+        } else {
+            scene.Destroy(boxes[static_cast<std::size_t>(i)]->GetObject());
+        }
+    }
+    scene.Step(0.1f);
+    Ref<BoxCollider> late = Box({0, 0, 5});
+    kept.push_back(late);
+    const auto hits = Cast({0, 0, 0}, {0, 0, 1});
+    ASSERT_EQ(hits.size(), kept.size());
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_EQ(hits[i].collider, Ref<Collider>(kept[i])) << i;
+    }
+}
+
 TEST_F(PhysicsTest, BoxesAreInWorldSpaceWithScaleRotationAndParents) {
     // Unit box stretched 4 along its X, then turned a quarter about Y: it spans z -2..2.
     Ref<BoxCollider> box = Box({0, 0, 0});
