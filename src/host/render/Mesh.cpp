@@ -9,7 +9,10 @@
 namespace VellmoorApp::Host {
 
 namespace {
-constexpr int Segments = 8;     // around the vertical axis of round shapes
+// Sides around the vertical axis: the cylinder serves the selection rings, wide flat discs
+// where corners show, while bodies stay small on screen (and cast shadows: twice the vertices).
+constexpr int CylinderSegments = 16;
+constexpr int Segments = 8;
 constexpr int CapRings = 2;     // per half sphere of the capsule
 constexpr int SphereRings = 8;  // pole to pole
 }  // namespace
@@ -124,9 +127,9 @@ Mesh Mesh::Build(PrimitiveKind kind) {
                       {0.5f, -0.5f, 0.f}, {0, 0, -1});
             break;
         case PrimitiveKind::Cylinder:
-            m.AddLathe({{0.5f, -1.f, 1.f, 0.f}, {0.5f, 1.f, 1.f, 0.f}}, Segments);
-            m.AddDisc(0.5f, 1.f, true, Segments);
-            m.AddDisc(0.5f, -1.f, false, Segments);
+            m.AddLathe({{0.5f, -1.f, 1.f, 0.f}, {0.5f, 1.f, 1.f, 0.f}}, CylinderSegments);
+            m.AddDisc(0.5f, 1.f, true, CylinderSegments);
+            m.AddDisc(0.5f, -1.f, false, CylinderSegments);
             break;
         case PrimitiveKind::Sphere:
         case PrimitiveKind::Capsule: {
