@@ -214,6 +214,10 @@ void RenderRegistry::CollectInstances() {
     const Frustum shadow(_list._sun.shadowViewProjection);
     const bool cull = view.present;
     const bool shadows = view.present && _list._sun.shadows;
+    // How far a shadow reaches along the light per unit of height (a low sun is limited: its
+    // long shadows come from the shadow box's margin of the caster height anyway).
+    const Vec3 sunDir = _list._sun.direction;
+    const float sunDown = std::max(-sunDir.y, 0.25f);
     std::array<float, Mesh::KindCount> meshRadius{};
     for (int k = 0; k < Mesh::KindCount; ++k) {
         meshRadius[k] = Mesh::Get(static_cast<PrimitiveKind>(k)).Radius();
@@ -235,6 +239,7 @@ void RenderRegistry::CollectInstances() {
                 0.f, r->GetTransform().LocalToWorld()};
         const Vec3 center(e.world[3]);
         const float radius = WorldRadius(e.world, meshRadius[mesh]);
+        const float reach = std::max(center.y + radius, 0.f) / sunDown;
         const bool seen = !cull || camera.Touches(center, radius);
         if (shading == Shading::Sprite && e.color.a < 1.f) {
             if (seen) {
@@ -246,7 +251,10 @@ void RenderRegistry::CollectInstances() {
         const bool casts = r->CastShadows() && (!shadows || shadow.Touches(center, radius));
         if (seen) {
             e.part = casts ? 1 : 0;
-        } else if (casts && shadows) {
+        } else if (casts && shadows &&
+                   camera.Touches(center + sunDir * (reach / 2.f), radius + reach / 2.f)) {
+            // Out of view, but its shadow (the sphere swept along the light down to the
+            // ground) may fall into it.
             e.part = 2;
         } else {
             continue;

@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     Host::Scene scene;
     Host::Ref<Host::Object> sun = scene.CreateObject("Directional Light");
     sun->GetTransform().SetRotation(Host::Euler(Host::RenderRegistry::DefaultSunEuler));
-    sun->AddComponent<Host::Light>()->SetIntensity(0.62f);
+    Host::Ref<Host::Light> light = sun->AddComponent<Host::Light>();
+    light->SetIntensity(0.62f);
     scene.CreateObject("Game")->AddComponent<Rts::GameBootstrap>()->config =
         Rts::DefaultDefs::Create().Config;
 
@@ -95,5 +96,7 @@ int main(int argc, char** argv) {
     Print("+1000 workers", Measure(app, seconds));
     AddWorkers(1000);
     Print("+2000 workers", Measure(app, seconds));
+    light->SetShadows(false);  // what the shadow map costs
+    Print("+2000 workers, no shadows", Measure(app, seconds));
     return 0;
 }

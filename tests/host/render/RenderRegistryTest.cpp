@@ -288,32 +288,32 @@ TEST(RenderRegistry, TheShadowMapCoversWhatTheCameraSeesOfTheGround) {
     }
 }
 
-TEST(RenderRegistry, LeavesOutWhatNeitherTheCameraNorTheShadowMapSees) {
+TEST(RenderRegistry, LeavesOutWhatNeitherTheCameraNorItsShadowsReachTheView) {
     RenderScene s;
     s.scene.System<Screen>().SetSize(1280, 720);
     const Quat pitch = Euler(55, 0, 0);
-    Ref<Camera> camera = s.AddCamera(Vec3(0, 0, 0) - pitch * Vec3(0, 0, 28), pitch);
-    const auto groundUnder = [&](Vec2 pixel) {
-        const Ray ray = camera->ScreenPointToRay(pixel);
-        return ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
-    };
+    s.AddCamera(Vec3(0, 0, 0) - pitch * Vec3(0, 0, 28), pitch);  // looks at the origin
+    Ref<Object> sun = s.scene.CreateObject("Sun");
+    sun->GetTransform().SetRotation(Euler(90, 0, 0));  // shadows fall straight down
+    sun->AddComponent<Light>();
+
     s.Add(PrimitiveKind::Cube, {0, 0.5f, 0});    // in the middle of the view
     s.Add(PrimitiveKind::Cube, {400, 0.5f, 0});  // far off to the side
-    Ref<MeshRenderer> ghost = s.Add(PrimitiveKind::Cube, {400, 0.5f, 1});
+    Ref<MeshRenderer> ghost = s.Add(PrimitiveKind::Cube, {0, 0.5f, 1});
     ghost->SetCastShadows(false);
-    const Vec3 below = groundUnder({640, -150});  // just past the bottom edge of the view
-    s.Add(PrimitiveKind::Cube, below + Vec3(0, 0.5f, 0));
+    s.Add(PrimitiveKind::Cube, {0, 30, 0});   // above the view: its shadow falls into it
+    s.Add(PrimitiveKind::Cube, {0, 30, 60});  // above ground far beyond the view
+    Ref<MeshRenderer> hidden = s.Add(PrimitiveKind::Cube, {0, 30, 1});
+    hidden->SetCastShadows(false);  // above the view and casting nothing: not drawn at all
 
     const DrawList& list = s.Frame();
     ASSERT_EQ(list.Batches().size(), 1u);
     const DrawBatch& b = list.Batches()[0];
-    ASSERT_EQ(b.count, 1u);
-    EXPECT_FLOAT_EQ(list.Of(b)[0].world[3].x, 0.f);
-    // The cube past the bottom edge casts into the view when the shadow map's box holds it.
-    const glm::vec4 q = list.Sun().shadowViewProjection * glm::vec4(below, 1.f);
-    const bool inShadowBox = std::abs(q.x) < 1.f && std::abs(q.y) < 1.f && std::abs(q.z) < 1.f;
-    EXPECT_TRUE(inShadowBox);
-    ASSERT_EQ(b.shadowCount, 2u);
-    EXPECT_FLOAT_EQ(list.CastersOf(b)[1].world[3].z, below.z);
-    EXPECT_EQ(list.Instances().size(), 2u);  // the two far ones are gone
+    ASSERT_EQ(b.count, 2u);  // the ghost, then the middle cube
+    EXPECT_FLOAT_EQ(list.Of(b)[0].world[3].z, 1.f);
+    EXPECT_FLOAT_EQ(list.Of(b)[1].world[3].z, 0.f);
+    ASSERT_EQ(b.shadowCount, 2u);  // the middle cube, then the one above the view
+    EXPECT_FLOAT_EQ(list.CastersOf(b)[0].world[3].y, 0.5f);
+    EXPECT_FLOAT_EQ(list.CastersOf(b)[1].world[3].y, 30.f);
+    EXPECT_EQ(list.Instances().size(), 3u);
 }

@@ -339,7 +339,11 @@ void GlRenderer::ShadowPass(const DrawList& list) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);  // thin rings and planes cast from either side
+    // The faces turned away from the sun: half the triangles, and the lit surfaces never
+    // shadow themselves. (Single-sided quads and planes cast nothing from above.)
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glFrontFace(GL_CCW);  // the light's view is not mirrored
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
     _shadow.Use();
@@ -351,6 +355,7 @@ void GlRenderer::ShadowPass(const DrawList& list) {
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
 }
 
 void GlRenderer::ScenePass(const DrawList& list, bool shadows) {
