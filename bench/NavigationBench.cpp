@@ -39,8 +39,10 @@ void BM_BakeDefaultGround(benchmark::State& state) {
 }
 BENCHMARK(BM_BakeDefaultGround)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Adding a 3 x 2 x 3 building obstacle and running the navigation step that rebuilds its tiles.
-// Arg 0: in the middle of a tile; arg 1: on a tile corner (four tiles).
+// Adding a building obstacle and running the navigation step that rebuilds its tiles. Arg 0: 3 x 3
+// in the middle of a tile; arg 1: 3 x 3 on a tile corner (four tiles); arg 2: 30 x 30 on a tile
+// corner (carved as 3 x 3 pieces over 4 x 4 tiles); arg 3: a million wide (clipped to the map:
+// all 144 tiles, in as many pieces).
 void BM_PlaceBuildingObstacle(benchmark::State& state) {
     Scene scene;
     MakeGround(scene)->Bake();
@@ -49,12 +51,14 @@ void BM_PlaceBuildingObstacle(benchmark::State& state) {
     const float corner = -60.f + 6.f * tile;
     const Vec3 at = state.range(0) == 0 ? Vec3(corner - 0.5f * tile, 0, corner - 0.5f * tile)
                                         : Vec3(corner, 0, corner);
+    static constexpr float Sides[] = {3.f, 3.f, 30.f, 1e6f};
+    const float side = Sides[state.range(0)];
     for (auto _ : state) {
         Ref<Object> building = scene.CreateObject("Building");
         building->GetTransform().SetPosition(at);
         Ref<NavMeshObstacle> obstacle = building->AddComponent<NavMeshObstacle>();
         obstacle->SetCenter({0, 1, 0});
-        obstacle->SetSize({3, 2, 3});
+        obstacle->SetSize({side, 2, side});
         obstacle->SetCarving(true);
         nav.Simulate(scene);
         benchmark::DoNotOptimize(obstacle->IsCarved());
@@ -65,10 +69,12 @@ void BM_PlaceBuildingObstacle(benchmark::State& state) {
         nav.Simulate(scene);
         state.ResumeTiming();
     }
-    state.SetLabel(state.range(0) == 0 ? "one tile, target <= 0.5 ms"
-                                       : "four tiles, target <= 0.5 ms");
+    static constexpr const char* Labels[] = {"one tile, target <= 0.5 ms",
+                                             "four tiles, target <= 0.5 ms", "30 x 30, 16 tiles",
+                                             "a million wide, the whole map"};
+    state.SetLabel(Labels[state.range(0)]);
 }
-BENCHMARK(BM_PlaceBuildingObstacle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaceBuildingObstacle)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // Two blocks of agents crossing the map head-on, equal priorities. Each iteration times one
 // navigation step of the scene and, beside it, one update of a bare dtCrowd holding copies of

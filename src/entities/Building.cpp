@@ -109,6 +109,9 @@ Vec2 Building::FootprintHalfSize() const {
 }
 
 void Building::Update() {
+    if (!InItsWorld()) {
+        return;
+    }
     if (_isComplete) {
         UpdateProduction();
         return;

@@ -20,7 +20,8 @@ Vec2 Entity::FootprintCenter() const {
 }
 
 void Entity::RegisterEntity(float ringRadius) {
-    if (Host::Ref<GameWorld> world = GameWorld::Current()) {
+    _world = GameWorld::Current();
+    if (GameWorld* world = _world.Get()) {
         world->Register(SelfAs<Entity>());
     }
     if (_ring) {
@@ -33,6 +34,10 @@ void Entity::RegisterEntity(float ringRadius) {
         renderer->SetCastShadows(false);
     }
     _ring->SetActive(false);
+}
+
+bool Entity::InItsWorld() const {
+    return _world == GameWorld::Current();
 }
 
 void Entity::OnDestroy() {

@@ -2,7 +2,8 @@
 // The base of everything selectable on the map: resource nodes, buildings, units and workers.
 // Gives each an owner, a selected flag shown by a selection ring, a footprint centred on its
 // object, a display name, a say in whether it blocks building sites, and its membership of the
-// current world's registry (joined by RegisterEntity, left when the component is destroyed).
+// current world's registry (joined by RegisterEntity, left when the component is destroyed). An
+// entity belongs to the world it registered with and acts only while that world is current.
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 
 namespace VellmoorApp::Rts {
 
+class GameWorld;
 class PlayerState;
 
 class Entity : public Host::Component, public IFootprint {
@@ -46,12 +48,17 @@ protected:
     // `ringRadius` just above the entity's origin. Without a current world nothing registers
     // and the ring keeps the host's default material. A second call only registers again.
     void RegisterEntity(float ringRadius);
+    // Whether the world the entity registered with (none if there was none) is the current one.
+    // Each kind's per-frame step does nothing otherwise: the entities of a match torn down in the
+    // frame in which another was built must not act in the new one.
+    bool InItsWorld() const;
     // Leaves the current world's registry; tolerates the world being gone.
     void OnDestroy() override;
 
 private:
     static constexpr Rgba SelectionColor{0.3f, 1.f, 0.35f, 1.f};
 
+    Host::Ref<GameWorld> _world;
     Host::Ref<Host::Object> _ring;
     std::shared_ptr<PlayerState> _owner;
     bool _selected = false;

@@ -121,6 +121,9 @@ void Worker::OnInitialized() {
 }
 
 void Worker::Update() {
+    if (!InItsWorld()) {
+        return;
+    }
     switch (_state) {
         case State::ToNode:
             UpdateToNode();

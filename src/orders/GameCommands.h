@@ -24,6 +24,7 @@ class GameCommands {
 public:
     using Result = std::optional<std::string>;
 
+    // A target that is not a number on every axis orders nothing: "Invalid target".
     static Result Move(const std::shared_ptr<PlayerState>& issuer,
                        std::span<const Host::Ref<Unit>> units, Vec3 target);
     static Result Gather(const std::shared_ptr<PlayerState>& issuer,

@@ -25,9 +25,7 @@ std::optional<std::string> Placement::Check(const BuildingDef& def, Vec3 positio
 std::optional<std::string_view> Placement::Refusal(const BuildingDef& def, Vec3 position,
                                                    const Host::Ref<ResourceNode>& geyser) {
     GameWorld& world = *GameWorld::Current().Get();
-    // A building with no real extent has no footprint to judge.
-    if (!(def.size.x > 0.f && def.size.y > 0.f && def.size.z > 0.f) ||
-        !std::isfinite(def.size.x + def.size.y + def.size.z)) {
+    if (!HasRealSize(def)) {
         return "Can't build here";
     }
     const float hx = def.size.x / 2.f;
@@ -68,6 +66,11 @@ std::optional<std::string_view> Placement::Refusal(const BuildingDef& def, Vec3 
         }
     }
     return std::nullopt;
+}
+
+bool Placement::HasRealSize(const BuildingDef& def) {
+    const Vec3 s = def.size;
+    return s.x > 0.f && s.y > 0.f && s.z > 0.f && std::isfinite(s.x + s.y + s.z);
 }
 
 Host::Ref<ResourceNode> Placement::FindGeyserNear(Vec3 point, float radius) {

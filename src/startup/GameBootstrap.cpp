@@ -1,6 +1,8 @@
 #include "startup/GameBootstrap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -26,6 +28,7 @@
 #include "input/BuildPlacer.h"
 #include "input/InputController.h"
 #include "input/RtsCamera.h"
+#include "orders/Placement.h"
 
 namespace VellmoorApp::Rts {
 
@@ -40,8 +43,6 @@ constexpr float ArcSpanDeg = 140.f;
 constexpr Vec3 GeyserOffsets[] = {{11.f, 0.f, -3.f}, {-3.f, 0.f, 11.f}};
 // Starting workers appear within this much of the spawn point on X and on Z.
 constexpr float SpawnJitter = 0.6f;
-// Besides the patches, the two geysers and the main base each carve an obstacle.
-constexpr int OtherObstacles = 3;
 // The starting workers spawn beside the main base, on ground at most this far from it.
 constexpr float BaseGroundReach = 6.f;
 
@@ -58,6 +59,10 @@ std::optional<std::string> ConfigProblem(const GameConfig* config) {
     }
     if (!race->townHall) {
         return "GameBootstrap: race has no town hall.";
+    }
+    // Placed without the site rule, so its rule on sizes is applied here.
+    if (!Placement::HasRealSize(*race->townHall)) {
+        return "GameBootstrap: the town hall has no real size.";
     }
     if (!race->worker && race->startingWorkers > 0) {
         return "GameBootstrap: race has no worker type.";
@@ -79,7 +84,13 @@ std::optional<std::string> ConfigProblem(const GameConfig* config) {
         return "GameBootstrap: more starting workers than the navigation holds agents (at most " +
                std::to_string(agents) + ").";
     }
-    const int patches = Host::NavMesh::ObstacleCapacity() - OtherObstacles;
+    // Besides the patches, each geyser carves a box, and so does the main base: several if it is
+    // wider than a tile, though only its part on the map carves.
+    const Vec3 base = race->townHall->size;
+    const int baseBoxes = Host::NavMeshSurface::ObstacleBoxes(
+        {std::min(std::abs(base.x), size.x), std::min(std::abs(base.z), size.y)}, {});
+    const int patches =
+        Host::NavMesh::ObstacleCapacity() - static_cast<int>(std::size(GeyserOffsets)) - baseBoxes;
     if (config->mineralPatchCount > patches) {
         return "GameBootstrap: more mineral patches than the navigation can carve (at most " +
                std::to_string(patches) + ").";

@@ -22,6 +22,8 @@
 #include "host/core/LogCapture.h"
 #include "host/core/Random.h"
 #include "host/core/Scene.h"
+#include "host/navigation/NavMeshAgent.h"
+#include "host/navigation/NavMeshObstacle.h"
 #include "host/navigation/NavMeshSurface.h"
 #include "host/physics/BoxCollider.h"
 #include "host/render/MeshRenderer.h"
@@ -138,6 +140,16 @@ TEST_F(GameBootstrapTest, AnIncompleteConfigLogsOneErrorAndBuildsNothing) {
          "GameBootstrap: config has no player race."},
         {"no town hall", [](DefaultDefSet& d, GameBootstrap&) { d.Race->townHall = nullptr; },
          "GameBootstrap: race has no town hall."},
+        {"a town hall of no size",
+         [](DefaultDefSet& d, GameBootstrap&) {
+             d.MainBase->size = {0, 3, 5};
+         },
+         "GameBootstrap: the town hall has no real size."},
+        {"a town hall of a size that is not a number",
+         [](DefaultDefSet& d, GameBootstrap&) {
+             d.MainBase->size = {5, 3, std::numeric_limits<float>::quiet_NaN()};
+         },
+         "GameBootstrap: the town hall has no real size."},
         {"no worker type", [](DefaultDefSet& d, GameBootstrap&) { d.Race->worker = nullptr; },
          "GameBootstrap: race has no worker type."},
         {"no worker type, one worker wanted",
@@ -204,6 +216,12 @@ TEST_F(GameBootstrapTest, CountsBeyondWhatTheNavigationHoldsLogOneErrorAndBuildN
         {"one patch too many",
          [](DefaultDefSet& d, GameBootstrap&) { d.Config->mineralPatchCount = 4094; },
          "GameBootstrap: more mineral patches than the navigation can carve (at most 4093)."},
+        {"one patch too many beside a main base of nine boxes",
+         [](DefaultDefSet& d, GameBootstrap&) {
+             d.MainBase->size = {30, 3, 30};
+             d.Config->mineralPatchCount = 4086;
+         },
+         "GameBootstrap: more mineral patches than the navigation can carve (at most 4085)."},
         {"one worker too many",
          [](DefaultDefSet& d, GameBootstrap&) { d.Race->startingWorkers = 4097; },
          "GameBootstrap: more starting workers than the navigation holds agents (at most "
@@ -214,6 +232,27 @@ TEST_F(GameBootstrapTest, CountsBeyondWhatTheNavigationHoldsLogOneErrorAndBuildN
          "4096)."},
     };
     ExpectRefused(cases);
+}
+
+TEST_F(GameBootstrapTest, CountsAsHighAsTheNavigationHoldsStart) {
+    defs.Config->mineralPatchCount = 4093;
+    defs.Race->startingWorkers = 4096;
+    Host::LogCapture log;
+    Start();
+    Start();  // the workers join the crowd at the navigation step
+    EXPECT_TRUE(log.Entries().empty());
+    ASSERT_TRUE(bootstrap->World());
+    EXPECT_EQ(Nodes(ResourceType::Minerals).size(), 4093u);
+    const std::vector<Host::Ref<Worker>> workers = Registered<Worker>();
+    EXPECT_EQ(workers.size(), 4096u);
+    int onSurface = 0;
+    for (const Host::Ref<Worker>& w : workers) {
+        onSurface += w->GetComponent<Host::NavMeshAgent>()->IsOnNavMesh() ? 1 : 0;
+    }
+    EXPECT_EQ(onSurface, 4096);
+    for (const Host::Ref<ResourceNode>& n : Registered<ResourceNode>()) {
+        ASSERT_TRUE(n->GetComponent<Host::NavMeshObstacle>()->IsCarved());
+    }
 }
 
 TEST_F(GameBootstrapTest, AMapAsLongAsTheNavigationHoldsStarts) {

@@ -127,6 +127,10 @@ void MatchLedger::Step(int frames) {
         // Within one frame a worker either takes a load (from nothing) or hands one over.
         int delivered[2] = {0, 0};
         for (const Cargo& c : before) {
+            if (!c.worker && std::find(_writtenOff.begin(), _writtenOff.end(),
+                                       c.worker.Identity()) != _writtenOff.end()) {
+                continue;  // its load is booked as lost
+            }
             const int now = c.worker ? c.worker->Carried() : 0;
             if (c.carried > 0 && now == 0) {
                 delivered[static_cast<int>(c.type)] += c.carried;
@@ -168,7 +172,8 @@ int MatchLedger::Extracted(ResourceType type) const {
     for (const NodeEntry& n : _nodes) {
         if (n.type == type) {
             // A patch destroys itself only once empty.
-            sum += n.initial - (n.node ? n.node->Remaining() : 0);
+            const int left = n.node ? n.node->Remaining() : std::max(n.writtenOff, 0);
+            sum += n.initial - left;
         }
     }
     return sum;
@@ -181,7 +186,6 @@ bool MatchLedger::WasThere(const Entity* entity) const {
 
 int MatchLedger::Committed(ResourceType type) const {
     const std::shared_ptr<PlayerState>& player = _match.Player();
-    const RaceDef& race = *player->Race();
     int sum = 0;
     for (const Host::Ref<Entity>& e : _match.World().Entities()) {
         const Entity* entity = e.Get();
@@ -199,24 +203,66 @@ int MatchLedger::Committed(ResourceType type) const {
             if (!WasThere(u)) {
                 sum += CostOf(*u->Def(), type);
             }
-            const auto* w = dynamic_cast<const Worker*>(u);
-            if (w && w->CurrentState() == Worker::State::ToBuild) {
-                // The pending build is not exposed; its name is in the status.
-                const std::string status = w->StatusText();
-                const std::shared_ptr<BuildingDef>* def = nullptr;
-                for (const std::shared_ptr<BuildingDef>& d : race.workerBuilds) {
-                    if (d && status == "Going to build " + d->displayName) {
-                        def = &d;
-                    }
-                }
-                EXPECT_NE(def, nullptr) << "unknown build order: " << status;
-                if (def) {
-                    sum += CostOf(**def, type);
-                }
+            if (const auto* w = dynamic_cast<const Worker*>(u)) {
+                sum += PendingCost(*w, type);
             }
         }
     }
     return sum;
+}
+
+int MatchLedger::PendingCost(const Worker& worker, ResourceType type) const {
+    if (worker.CurrentState() != Worker::State::ToBuild) {
+        return 0;
+    }
+    // The pending build is not exposed; its name is in the status.
+    const std::string status = worker.StatusText();
+    const std::shared_ptr<BuildingDef>* def = nullptr;
+    for (const std::shared_ptr<BuildingDef>& d : _match.Player()->Race()->workerBuilds) {
+        if (d && status == "Going to build " + d->displayName) {
+            def = &d;
+        }
+    }
+    EXPECT_NE(def, nullptr) << "unknown build order: " << status;
+    return def ? CostOf(**def, type) : 0;
+}
+
+void MatchLedger::WriteOff(const Entity& entity) {
+    _writtenOff.push_back(&entity);
+    if (const auto* node = dynamic_cast<const ResourceNode*>(&entity)) {
+        for (NodeEntry& n : _nodes) {
+            if (n.node.Identity() == node) {
+                n.writtenOff = node->Remaining();
+            }
+        }
+        return;
+    }
+    if (entity.Owner() != _match.Player()) {
+        return;  // nothing of the books
+    }
+    for (ResourceType type : {ResourceType::Minerals, ResourceType::Gas}) {
+        Account& a = Book(type);
+        if (const auto* b = dynamic_cast<const Building*>(&entity)) {
+            a.lostPaid += WasThere(b) ? 0 : CostOf(*b->Def(), type);
+            for (const std::shared_ptr<UnitDef>& queued : b->Queue()) {
+                a.lostPaid += CostOf(*queued, type);
+            }
+        } else if (const auto* u = dynamic_cast<const Unit*>(&entity)) {
+            a.lostPaid += WasThere(u) ? 0 : CostOf(*u->Def(), type);
+            if (const auto* w = dynamic_cast<const Worker*>(u)) {
+                a.lostPaid += PendingCost(*w, type);
+                a.lostCargo += w->Carried() > 0 && w->CarriedType() == type ? w->Carried() : 0;
+            }
+        }
+    }
+    if (const auto* b = dynamic_cast<const Building*>(&entity)) {
+        for (const std::shared_ptr<UnitDef>& queued : b->Queue()) {
+            _supplyLost += queued->supplyCost;
+        }
+        _capKept += b->IsComplete() ? b->Def()->supplyProvided : 0;
+    } else if (const auto* u = dynamic_cast<const Unit*>(&entity)) {
+        _supplyLost += u->Def()->supplyCost;
+    }
 }
 
 int MatchLedger::SupplyAccounted() const {
@@ -256,16 +302,16 @@ void MatchLedger::ExpectBalanced(const std::string& when) const {
         const int carried = Carried(type);
         const int stock = Stock(type);
         // Nothing made or lost between the nodes and the stock...
-        EXPECT_EQ(a.delivered + carried + a.dropped, extracted);
+        EXPECT_EQ(a.delivered + carried + a.dropped + a.lostCargo, extracted);
         // ...nor between the stock and what it paid for...
-        EXPECT_EQ(a.spent - a.refunded - a.frameRefunds, Committed(type));
+        EXPECT_EQ(a.spent - a.refunded - a.frameRefunds - a.lostPaid, Committed(type));
         EXPECT_GE(a.frameRefunds, 0);
         // ...so the whole match balances.
         EXPECT_EQ(stock + carried + a.spent - a.refunded - a.frameRefunds,
-                  a.start + extracted - a.dropped);
+                  a.start + extracted - a.dropped - a.lostCargo);
     }
-    EXPECT_EQ(_match.Player()->SupplyUsed(), SupplyAccounted());
-    EXPECT_EQ(_match.Player()->SupplyCap(), SupplyProvided());
+    EXPECT_EQ(_match.Player()->SupplyUsed(), SupplyAccounted() + _supplyLost);
+    EXPECT_EQ(_match.Player()->SupplyCap(), SupplyProvided() + _capKept);
 }
 
 }  // namespace VellmoorApp::Rts::Testing

@@ -2,8 +2,8 @@
 // Books the player's minerals and gas through a whole match, so that a test can check that the
 // game makes and loses nothing on the way. Every unit of a resource is at any time in a node, in
 // a worker's hands, in stock, paid for something the world shows (a building placed by an order,
-// a build order still on its way, a queued entry, a trained unit), or was dropped by a gather
-// order of the other kind.
+// a build order still on its way, a queued entry, a trained unit), was dropped by a gather
+// order of the other kind, or went with an entity that a test destroyed (written off).
 //
 // Orders go through the ledger, which calls GameCommands and books the change of stock and of the
 // workers' cargo around the call; frames go through it too, so that it tells deliveries (a
@@ -33,6 +33,8 @@ public:
         int frameRefunds = 0;  // given back during frames
         int delivered = 0;     // cargo handed over at a main base
         int dropped = 0;       // cargo lost to a gather order of the other kind
+        int lostCargo = 0;     // carried by workers that were written off
+        int lostPaid = 0;      // paid for what went with written-off entities
     };
 
     // Opens the books on the match as it stands: its stock, its nodes' amounts, and the
@@ -49,6 +51,11 @@ public:
                  Vec3 position, const Host::Ref<ResourceNode>& geyser = nullptr);
     Result Train(const Host::Ref<Building>& building, const std::shared_ptr<UnitDef>& unit);
     Result CancelTrain(const Host::Ref<Building>& building);
+
+    // Books what goes with an entity that is about to be destroyed from outside the game (its
+    // node's gas or minerals, its cargo, what was paid for it, its supply). Call it after the
+    // frame's updates, in the frame the destruction is carried out: from a late update.
+    void WriteOff(const Entity& entity);
 
     void Step(int frames = 1);
     void Run(float seconds) { Step(LiveMatch::Frames(seconds)); }
@@ -75,6 +82,7 @@ private:
         Host::Ref<ResourceNode> node;
         ResourceType type;
         int initial;
+        int writtenOff = -1;  // what it still held when written off, -1 while not
     };
     struct Cargo {
         Host::Ref<Worker> worker;
@@ -88,12 +96,17 @@ private:
     template <class Call>
     Result Command(Call call, int boughtMinerals, int boughtGas);
     bool WasThere(const Entity* entity) const;
+    // What the worker's build order on its way has paid (0 without one).
+    int PendingCost(const Worker& worker, ResourceType type) const;
 
     LiveMatch& _match;
     Account _minerals;
     Account _gas;
     std::vector<NodeEntry> _nodes;
     std::vector<Host::Ref<Entity>> _opening;  // own buildings and units when the books opened
+    std::vector<const Entity*> _writtenOff;   // identities only: they are gone
+    int _supplyLost = 0;                      // still used by written-off units and queues
+    int _capKept = 0;                         // still provided by written-off buildings
 };
 
 template <class Done>

@@ -47,16 +47,15 @@ NavMeshSurface::Settings Sane(NavMeshSurface::Settings s) {
     return s;
 }
 
-// Tiles along an extent, capped just beyond the limit so that no extent overflows an int.
-int TilesAlong(float extent, float tileWorld) {
+}  // namespace
+
+int NavMeshBuilder::TilesAlong(float extent, float tileWorld) {
     const float tiles = std::ceil(extent / tileWorld);
-    if (!(tiles <= static_cast<float>(NavMeshBuilder::MaxTilesPerSide))) {
-        return NavMeshBuilder::MaxTilesPerSide + 1;
+    if (!(tiles <= static_cast<float>(MaxTilesPerSide))) {
+        return MaxTilesPerSide + 1;
     }
     return std::max(1, static_cast<int>(tiles));
 }
-
-}  // namespace
 
 float NavMeshBuilder::TileWorld(const NavMeshSurface::Settings& settings) {
     const NavMeshSurface::Settings s = Sane(settings);

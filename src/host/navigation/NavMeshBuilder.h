@@ -45,6 +45,9 @@ public:
     static constexpr int MaxTilesPerSide = 256;
     // A tile's width in world units, with the settings as the builder takes them.
     static float TileWorld(const NavMeshSurface::Settings& settings);
+    // Tile-wide stretches an extent covers: at least 1, and at most MaxTilesPerSide + 1 however
+    // large (or not a number) the extent, so that no extent overflows an int.
+    static int TilesAlong(float extent, float tileWorld);
 
     // At most MaxTilesPerSide + 1 each, however large the geometry: beyond the limit is beyond.
     int TilesX() const { return _tilesX; }

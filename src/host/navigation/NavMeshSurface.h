@@ -23,6 +23,10 @@ public:
     // The widest extent, along X and along Z alike, that a surface with these settings covers;
     // Bake refuses wider ground. 2730 units with the default settings.
     static float MaxExtent(const Settings& settings);
+    // How many of the navigation's carved boxes (NavMesh::ObstacleCapacity) an obstacle with
+    // this footprint (world size along X and Z) takes on such a surface: one per tile-wide piece
+    // of the footprint grown by the agent radius. 0 for a footprint that is not a number.
+    static int ObstacleBoxes(Vec2 footprint, const Settings& settings);
 
     Settings& GetSettings() { return _settings; }
     const Settings& GetSettings() const { return _settings; }

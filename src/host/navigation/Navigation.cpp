@@ -476,11 +476,11 @@ bool Navigation::WantedBox(const NavMeshObstacle& o, Vec3& bmin, Vec3& bmax) con
 
 namespace {
 
-// Cuts [lo, hi] into n equal pieces no longer than `piece`; piece i spans [From(i), From(i + 1)],
-// neighbours sharing their edge exactly.
+// Cuts [lo, hi] (clipped to the surface) into n equal pieces no longer than `piece`; piece i
+// spans [From(i), From(i + 1)], neighbours sharing their edge exactly.
 struct Split {
     Split(float lo, float hi, float piece)
-        : lo(lo), hi(hi), n(std::max(1, static_cast<int>(std::ceil((hi - lo) / piece)))) {}
+        : lo(lo), hi(hi), n(detail::NavMeshBuilder::TilesAlong(hi - lo, piece)) {}
     float From(int i) const {
         return i >= n ? hi : lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(n);
     }

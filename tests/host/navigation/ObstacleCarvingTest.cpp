@@ -1,11 +1,15 @@
 // Obstacles of every size carve exactly their footprint: wider than a tile, wider than the map,
-// off the surface altogether; and a carved box always comes out again.
+// off the surface altogether; a carved box always comes out again; and ground wider than a
+// surface can address is refused rather than baked.
 #include <gtest/gtest.h>
 
 #include <recastnavigation/DetourTileCache.h>
 
+#include <limits>
 #include <string>
+#include <vector>
 
+#include "host/core/LogCapture.h"
 #include "host/core/Scene.h"
 #include "host/navigation/NavMesh.h"
 #include "host/navigation/NavMeshObstacle.h"
@@ -130,4 +134,79 @@ TEST_F(ObstacleCarvingTest, ARemovalMeetingAFullRequestQueueStillComesOut) {
     scene.Destroy(box->GetObject());
     scene.Step(Step);
     EXPECT_TRUE(Open(10, 10));
+}
+
+TEST(SurfaceExtentTest, GroundWiderThanASurfaceCanBeIsRefusedWithOneError) {
+    const float widest = NavMeshSurface::MaxExtent({});
+    EXPECT_NEAR(widest, 2730.67f, 0.01f) << "256 tiles of 64 cells of 1/6 unit";
+    struct Case {
+        Vec3 scale;
+        bool bakes;
+    };
+    const Case cases[] = {
+        {{widest - 1.f, 1, 20}, true},   {{20, 1, widest - 1.f}, true},
+        {{widest + 20.f, 1, 20}, false}, {{20, 1, 1e6f}, false},
+        {{1e30f, 1, 1e30f}, false},      {{std::numeric_limits<float>::quiet_NaN(), 1, 20}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToString(c.scale));
+        Scene scene;
+        Ref<Object> ground = Primitive::Create(scene, PrimitiveKind::Cube);
+        ground->GetTransform().SetLocalScale(c.scale);
+        ground->GetTransform().SetPosition({0, -0.5f, 0});
+        LogCapture log;
+        EXPECT_EQ(ground->AddComponent<NavMeshSurface>()->Bake(), c.bakes);
+        EXPECT_EQ(log.Errors().size(), c.bakes ? 0u : 1u);
+        EXPECT_EQ(scene.System<Navigation>().IsBaked(), c.bakes);
+    }
+}
+
+TEST_F(ObstacleCarvingTest, AFootprintTakesOneBoxPerTileWidePiece) {
+    struct Case {
+        Vec2 footprint;
+        int boxes;
+    };
+    // Tiles are 10.67 wide; footprints grow by the agent radius (0.5) on every side.
+    const Case cases[] = {{{3, 3}, 1}, {{9.6f, 2}, 1}, {{9.7f, 2}, 2}, {{30, 30}, 9}, {{30, 3}, 3}};
+    const dtTileCache& cache = *scene.System<Navigation>().DetourTileCache();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToString(Vec3(c.footprint.x, 0, c.footprint.y)));
+        EXPECT_EQ(NavMeshSurface::ObstacleBoxes(c.footprint, {}), c.boxes);
+        Ref<NavMeshObstacle> box = Box({0, 0, 0}, {c.footprint.x, 2, c.footprint.y});
+        scene.Step(Step);
+        int used = 0;
+        for (int i = 0; i < cache.getObstacleCount(); ++i) {
+            used += cache.getObstacle(i)->state != DT_OBSTACLE_EMPTY ? 1 : 0;
+        }
+        EXPECT_EQ(used, c.boxes) << "as many as the navigation carves";
+        scene.Destroy(box->GetObject());
+        scene.Step(Step);
+    }
+    EXPECT_EQ(NavMeshSurface::ObstacleBoxes({std::numeric_limits<float>::quiet_NaN(), 3}, {}), 0);
+}
+
+TEST_F(ObstacleCarvingTest, PiecesWithoutRoomAreCarvedOnceRoomIsMade) {
+    // Fill the tile cache but for four boxes, in small obstacles along the map's south edge.
+    std::vector<Ref<NavMeshObstacle>> small;
+    for (int i = 0; i < Navigation::MaxObstacles - 4; ++i) {
+        const float x = -58.f + static_cast<float>(i % 100) * 1.1f;
+        const float z = -58.f + static_cast<float>(i / 100) * 0.5f;
+        small.push_back(Box({x, 0, z}, {0.2f, 1, 0.2f}));
+    }
+    scene.Step(Step);
+    LogCapture log;
+    Ref<NavMeshObstacle> wide = Box({10, 0, 20}, {30, 2, 30});  // nine boxes
+    scene.Step(Step);
+    EXPECT_FALSE(wide->IsCarved());
+    EXPECT_EQ(log.Warnings().size(), 1u);
+    EXPECT_GT(OpenPoints(-4.9f, 24.9f, 5.1f, 34.9f), 0) << "partly carved at most";
+
+    for (int i = 0; i < 5; ++i) {
+        scene.Destroy(small[static_cast<std::size_t>(i)]->GetObject());
+    }
+    scene.Step(Step);  // the freed boxes come out...
+    scene.Step(Step);  // ...and the missing pieces go in
+    EXPECT_TRUE(wide->IsCarved());
+    EXPECT_EQ(OpenPoints(-4.9f, 24.9f, 5.1f, 34.9f), 0);
+    EXPECT_EQ(log.Warnings().size(), 1u) << "warned once";
 }
