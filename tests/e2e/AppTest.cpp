@@ -11,6 +11,7 @@
 #include "host/app/App.h"
 #include "host/core/Scene.h"
 #include "host/core/Screen.h"
+#include "host/input/InputSystem.h"
 
 using namespace VellmoorApp;
 
@@ -95,6 +96,32 @@ TEST(App, FocusFollowsTheWindowAndNeverSleepHoldsOffTheScreenSaver) {
     app.Frame();
     EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
     EXPECT_FALSE(screen.IsMobilePlatform());
+}
+
+TEST(App, APointerThatLeavesTheWindowNoLongerReadsInsideIt) {
+    Host::Scene scene;
+    Host::App app(scene);
+    ASSERT_TRUE(app.Open());
+    for (int i = 0; i < 10; ++i) {
+        app.Frame();  // past the pointer's own events of the window's start
+        SDL_Delay(10);
+    }
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(app.Window());
+    e.motion.x = 2;  // at the left edge, where the view scrolls
+    e.motion.y = 300;
+    SDL_PushEvent(&e);
+    app.Frame();
+    const Host::Mouse& mouse = scene.System<Host::InputSystem>().GetMouse();
+    EXPECT_FLOAT_EQ(mouse.Position().x, 2.5f);
+    PushWindowEvent(app.Window(), SDL_WINDOWEVENT_LEAVE);
+    app.Frame();
+    const Host::Vec2 p = mouse.Position();
+    const auto& screen = scene.System<Host::Screen>();
+    EXPECT_FALSE(p.x >= 0.f && p.x < static_cast<float>(screen.Width()) && p.y >= 0.f &&
+                 p.y < static_cast<float>(screen.Height()))
+        << p.x << ", " << p.y;
 }
 
 TEST(App, ClosingTheWindowEndsTheLoop) {

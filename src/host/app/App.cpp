@@ -190,6 +190,12 @@ void App::HandleWindowEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             screen.SetFocused(false);
             break;
+        case SDL_WINDOWEVENT_LEAVE:
+            if ((SDL_GetMouseState(nullptr, nullptr) &
+                 (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK)) == 0) {
+                _input->PointerLeft(_window);  // a drag goes on reporting through the capture
+            }
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             _quit = true;
             break;

@@ -22,8 +22,8 @@ struct AppSettings {
     std::string title = "Vellmoor";
     int width = 1280;  // window size in SDL's units
     int height = 720;
-    bool vsync = true;     // when the driver offers it
-    float maxStep = 0.1f;  // seconds: the longest step the clock takes in one frame
+    bool vsync = true;      // when the driver offers it
+    float maxStep = 0.1f;   // seconds: the longest step the clock takes in one frame
     bool preferEs = false;  // try OpenGL ES 3.0 first (tests of the phone and web path)
 };
 

@@ -74,6 +74,20 @@ Vec2 SdlInput::NormalisedToPixels(float x, float y) const {
     return {x * _drawableWidth, (1.f - y) * _drawableHeight};
 }
 
+void SdlInput::PointerLeft(SDL_Window* window) {
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window, &wx, &wy);
+    float x = static_cast<float>(gx - wx);
+    float y = static_cast<float>(gy - wy);
+    if (x >= 0.f && x < _windowWidth && y >= 0.f && y < _windowHeight) {
+        // Covered by another window, or a platform without a global pointer: just outside.
+        x = -1.f;
+        y = -1.f;
+    }
+    _input.ReportMouseMove(WindowToPixels(x, y));
+}
+
 bool SdlInput::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:

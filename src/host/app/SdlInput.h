@@ -22,6 +22,9 @@ public:
     void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
     // Reports what the event says about the devices; false for events that are not input.
     bool Handle(const SDL_Event& event);
+    // The pointer left the window: SDL sends no motion outside it, so the last position inside
+    // would stand (and scroll the view at an edge forever). Reports where it went, outside.
+    void PointerLeft(SDL_Window* window);
 
     Vec2 WindowToPixels(float x, float y) const;      // SDL window units, origin top-left
     Vec2 NormalisedToPixels(float x, float y) const;  // 0..1 of the window, origin top-left
