@@ -20,9 +20,11 @@ struct UiDrawList;
 class GlRenderer {
 public:
     struct Stats {
-        int drawCalls = 0;   // of the latest frame, shadow pass included
-        int instances = 0;   // 3-D instances drawn in the main pass
-        double cpuMs = 0.0;  // time spent in Draw on the calling thread
+        int drawCalls = 0;  // of the latest frame, shadow pass included
+        int instances = 0;  // 3-D instances drawn in the main pass
+        // Time spent in Draw on the calling thread: submission, plus the vertex work that a
+        // software rasteriser does there (its pixels are shaded on its own threads).
+        double cpuMs = 0.0;
     };
 
     GlRenderer() = default;
@@ -32,7 +34,7 @@ public:
 
     // Makes the programs, meshes and shadow map; false when the driver refuses.
     bool Init(bool desktop);
-    // Draws into the bound framebuffer of `width` by `height` pixels; `ui` may be nullptr.
+    // Draws into the window's framebuffer of `width` by `height` pixels; `ui` may be nullptr.
     void Draw(const DrawList& list, const UiDrawList* ui, int width, int height);
     const Stats& LastStats() const { return _stats; }
 
