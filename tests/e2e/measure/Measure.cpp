@@ -1,11 +1,13 @@
 // Frame-rate, draw-call and renderer-time figures in a real window (run it under Xvfb on the
 // software rasteriser for the standard figures; see the README). Not a test: it asserts nothing.
+// Leaves a screenshot of each case in the working directory (measure_<instances>.png).
 //   e2e_measure [seconds per case]
 #include <SDL2/SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "data/DefaultDefs.h"
 #include "data/GameWorld.h"
@@ -17,9 +19,11 @@
 #include "host/core/Scene.h"
 #include "host/render/Light.h"
 #include "host/render/RenderRegistry.h"
+#include "input/RtsCamera.h"
 #include "startup/GameBootstrap.h"
 
 using namespace VellmoorApp;
+using Host::Vec3;
 
 namespace {
 
@@ -45,6 +49,8 @@ Figures Measure(Host::App& app, double seconds) {
         elapsed = static_cast<double>(SDL_GetPerformanceCounter() - start) /
                   static_cast<double>(SDL_GetPerformanceFrequency());
     }
+    app.SaveScreenshot(std::string("measure_") + std::to_string(f.instances) + ".png");
+    app.Frame();
     f.fps = frames / elapsed;
     f.frameMs = 1000.0 * elapsed / frames;
     f.rendererMs /= frames;
@@ -96,7 +102,12 @@ int main(int argc, char** argv) {
     Print("+1000 workers", Measure(app, seconds));
     AddWorkers(1000);
     Print("+2000 workers", Measure(app, seconds));
+    // The crowd's middle in the middle of the view, from as far out as the camera goes.
+    Host::Ref<Rts::RtsCamera> rig = scene.FindFirst<Rts::RtsCamera>();
+    rig->PanBy(Vec3(22.f, 0.f, -7.f) - rig->Focus());
+    rig->ZoomBy(10.f);
+    Print("+2000 workers, zoomed out", Measure(app, seconds));
     light->SetShadows(false);  // what the shadow map costs
-    Print("+2000 workers, no shadows", Measure(app, seconds));
+    Print("+2000, zoomed out, no shadow", Measure(app, seconds));
     return 0;
 }
