@@ -24,3 +24,15 @@ TEST(Selection, ABoxOverTheWorkersShowsRingsDescriptionAndBuildButtons) {
         EXPECT_FALSE(ButtonShown(after, i)) << i;
     }
 }
+
+TEST(Selection, ARightClickOnTheGroundSendsTheSelectedWorkersThere) {
+    auto game = StartPlaying();
+    ASSERT_TRUE(SelectStartingWorkers(*game, nullptr));
+    // Open ground to the right of the base: the rings gather there.
+    const PixelRect target{990, 150, 290, 230};
+    EXPECT_LT(GreenPixels(game->Shot("before-order"), target), 100);
+    game->Click(1140, 260, 3);
+    game->MoveTo(640, 120);
+    EXPECT_TRUE(game->WaitFor([&](const Image& s) { return GreenPixels(s, target) > 400; }, 30.0,
+                              "arrived"));
+}

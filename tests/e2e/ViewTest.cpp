@@ -33,4 +33,18 @@ TEST(View, EscapeEmptiesTheSelectionAndArrowAndWheelMoveTheView) {
     game->Sleep(0.3);
     const Image zoomed = game->Shot("zoomed");
     EXPECT_GT(zoomed.ShareChanged(panned, Layout::View, 20), 0.03);
+
+    // A middle-button drag drags the ground along.
+    game->MoveTo(500, 300);
+    game->Sleep(0.15);
+    game->Press(2);
+    for (int i = 1; i <= 5; ++i) {
+        game->Sleep(0.08);
+        game->MoveTo(500 + 50 * i, 300 + 20 * i);
+    }
+    game->Sleep(0.15);
+    game->Release(2);
+    game->Sleep(0.2);
+    const Image dragged = game->Shot("middle-dragged");
+    EXPECT_GT(dragged.ShareChanged(zoomed, Layout::View, 20), 0.03);
 }

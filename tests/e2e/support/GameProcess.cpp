@@ -143,25 +143,33 @@ void GameProcess::MoveTo(int x, int y) {
         std::to_string(y));
 }
 
+void GameProcess::Press(int button) {
+    Xdo("mousedown " + std::to_string(button));
+}
+
+void GameProcess::Release(int button) {
+    Xdo("mouseup " + std::to_string(button));
+}
+
 void GameProcess::Click(int x, int y, int button) {
     MoveTo(x, y);
     Sleep(0.15);
-    Xdo("mousedown " + std::to_string(button));
+    Press(button);
     Sleep(0.15);
-    Xdo("mouseup " + std::to_string(button));
+    Release(button);
     Sleep(0.1);
 }
 
 void GameProcess::Drag(int x0, int y0, int x1, int y1) {
     MoveTo(x0, y0);
     Sleep(0.15);
-    Xdo("mousedown 1");
+    Press(1);
     for (int i = 1; i <= 6; ++i) {
         Sleep(0.08);
         MoveTo(x0 + (x1 - x0) * i / 6, y0 + (y1 - y0) * i / 6);
     }
     Sleep(0.2);
-    Xdo("mouseup 1");
+    Release(1);
     Sleep(0.1);
 }
 

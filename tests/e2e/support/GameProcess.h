@@ -29,6 +29,8 @@ public:
     // X input, in window pixels from the top-left corner.
     void MoveTo(int x, int y);
     void Click(int x, int y, int button = 1);
+    void Press(int button);
+    void Release(int button);
     void Drag(int x0, int y0, int x1, int y1);
     void HoldKey(const std::string& key, double seconds);
     void TapKey(const std::string& key);
