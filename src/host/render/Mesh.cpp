@@ -79,8 +79,16 @@ void Mesh::AddLathe(const std::vector<Ring>& rings, int segments) {
             const int j0 = i0 + stride;
             const int j1 = j0 + 1;
             // Angle grows from +X toward +Z, which is clockwise seen from above: wind to match.
-            for (int i : {i0, j0, i1, i1, j0, j1}) {
-                _indices.push_back(static_cast<std::uint16_t>(i));
+            // At a pole (a ring of radius 0) one of the two triangles has no area: left out.
+            if (rings[r].radius > 0.f) {
+                for (int i : {i0, j0, i1}) {
+                    _indices.push_back(static_cast<std::uint16_t>(i));
+                }
+            }
+            if (rings[r + 1].radius > 0.f) {
+                for (int i : {i1, j0, j1}) {
+                    _indices.push_back(static_cast<std::uint16_t>(i));
+                }
             }
         }
     }
@@ -148,7 +156,8 @@ Mesh Mesh::Build(PrimitiveKind kind) {
                     continue;
                 }
                 // At the poles the radial part vanishes; keep the normal straight up or down.
-                rings.push_back({0.5f * r, 0.5f * y + shift, r, y});
+                const bool pole = i == -half || i == half;
+                rings.push_back({pole ? 0.f : 0.5f * r, 0.5f * y + shift, pole ? 0.f : r, y});
             }
             m.AddLathe(rings, Segments);
             break;
