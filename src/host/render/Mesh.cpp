@@ -9,18 +9,32 @@
 namespace VellmoorApp::Host {
 
 namespace {
+
 // Sides around the vertical axis: the cylinder serves the selection rings, wide flat discs
 // where corners show, while bodies stay small on screen (and cast shadows: twice the vertices).
 constexpr int CylinderSegments = 16;
 constexpr int Segments = 8;
 constexpr int CapRings = 2;     // per half sphere of the capsule
 constexpr int SphereRings = 8;  // pole to pole
+
+template <class F>
+std::array<Mesh, Mesh::KindCount> EveryKind(F&& build) {
+    return {build(PrimitiveKind::Sphere),   build(PrimitiveKind::Capsule),
+            build(PrimitiveKind::Cylinder), build(PrimitiveKind::Cube),
+            build(PrimitiveKind::Plane),    build(PrimitiveKind::Quad)};
+}
+
 }  // namespace
 
 const Mesh& Mesh::Get(PrimitiveKind kind) {
-    static const std::array<Mesh, KindCount> meshes = {
-        Build(PrimitiveKind::Sphere), Build(PrimitiveKind::Capsule), Build(PrimitiveKind::Cylinder),
-        Build(PrimitiveKind::Cube),   Build(PrimitiveKind::Plane),   Build(PrimitiveKind::Quad)};
+    static const auto meshes = EveryKind([](PrimitiveKind k) {
+        return Build(k, {Segments, CylinderSegments, CapRings, SphereRings});
+    });
+    return meshes[static_cast<std::size_t>(kind)];
+}
+
+const Mesh& Mesh::ShadowCaster(PrimitiveKind kind) {
+    static const auto meshes = EveryKind([](PrimitiveKind k) { return Build(k, {8, 8, 1, 4}); });
     return meshes[static_cast<std::size_t>(kind)];
 }
 
@@ -113,7 +127,7 @@ void Mesh::AddDisc(float radius, float y, bool up, int segments) {
     }
 }
 
-Mesh Mesh::Build(PrimitiveKind kind) {
+Mesh Mesh::Build(PrimitiveKind kind, const Detail& detail) {
     Mesh m;
     switch (kind) {
         case PrimitiveKind::Cube: {
@@ -135,15 +149,15 @@ Mesh Mesh::Build(PrimitiveKind kind) {
                       {0.5f, -0.5f, 0.f}, {0, 0, -1});
             break;
         case PrimitiveKind::Cylinder:
-            m.AddLathe({{0.5f, -1.f, 1.f, 0.f}, {0.5f, 1.f, 1.f, 0.f}}, CylinderSegments);
-            m.AddDisc(0.5f, 1.f, true, CylinderSegments);
-            m.AddDisc(0.5f, -1.f, false, CylinderSegments);
+            m.AddLathe({{0.5f, -1.f, 1.f, 0.f}, {0.5f, 1.f, 1.f, 0.f}}, detail.cylinderSegments);
+            m.AddDisc(0.5f, 1.f, true, detail.cylinderSegments);
+            m.AddDisc(0.5f, -1.f, false, detail.cylinderSegments);
             break;
         case PrimitiveKind::Sphere:
         case PrimitiveKind::Capsule: {
             // Half spheres of radius 0.5, pulled apart by 1 for the capsule (2 tall in all).
             const bool capsule = kind == PrimitiveKind::Capsule;
-            const int half = capsule ? CapRings : SphereRings / 2;
+            const int half = capsule ? detail.capRings : detail.sphereRings / 2;
             const float offset = capsule ? 0.5f : 0.f;
             std::vector<Ring> rings;
             for (int i = -half; i <= half; ++i) {
@@ -159,7 +173,7 @@ Mesh Mesh::Build(PrimitiveKind kind) {
                 const bool pole = i == -half || i == half;
                 rings.push_back({pole ? 0.f : 0.5f * r, 0.5f * y + shift, pole ? 0.f : r, y});
             }
-            m.AddLathe(rings, Segments);
+            m.AddLathe(rings, detail.segments);
             break;
         }
     }

@@ -20,6 +20,9 @@ public:
     static constexpr int KindCount = 6;
 
     static const Mesh& Get(PrimitiveKind kind);
+    // The same shape with fewer sides, for the shadow map: a shadow's outline needs less
+    // detail than the lit surface, and every caster is drawn a second time there.
+    static const Mesh& ShadowCaster(PrimitiveKind kind);
 
     const std::vector<MeshVertex>& Vertices() const { return _vertices; }
     const std::vector<std::uint16_t>& Indices() const { return _indices; }
@@ -29,7 +32,13 @@ public:
     float Radius() const;  // of the smallest sphere about the origin holding every vertex
 
 private:
-    static Mesh Build(PrimitiveKind kind);
+    struct Detail {
+        int segments;          // sides of capsules and spheres
+        int cylinderSegments;  // sides of cylinders (the selection rings)
+        int capRings;          // rings per half sphere of a capsule
+        int sphereRings;       // rings of a sphere, pole to pole
+    };
+    static Mesh Build(PrimitiveKind kind, const Detail& detail);
     void AddQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal);  // a b c d counter-clockwise
     // A solid of revolution about Y: rings of (radius, height, normal's radial and Y parts).
     struct Ring {

@@ -2,6 +2,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <utility>
+#include <vector>
+
 #include "host/render/Mesh.h"
 #include "host/render/Primitive.h"
 
@@ -21,10 +24,20 @@ void ExpectNear(Vec3 actual, Vec3 expected, const char* what) {
 
 }  // namespace
 
-TEST(Mesh, EachKindIsCentredAndSizedLikeItsPrimitive) {
+// Every kind twice: the lit mesh and the shadow casters' coarser one.
+std::vector<std::pair<PrimitiveKind, const Mesh*>> EveryMesh() {
+    std::vector<std::pair<PrimitiveKind, const Mesh*>> all;
     for (PrimitiveKind kind : AllKinds) {
+        all.emplace_back(kind, &Mesh::Get(kind));
+        all.emplace_back(kind, &Mesh::ShadowCaster(kind));
+    }
+    return all;
+}
+
+TEST(Mesh, EachKindIsCentredAndSizedLikeItsPrimitive) {
+    for (const auto& [kind, each] : EveryMesh()) {
         SCOPED_TRACE(Primitive::Name(kind));
-        const Mesh& mesh = Mesh::Get(kind);
+        const Mesh& mesh = *each;
         const Vec3 half = Primitive::Size(kind) * 0.5f;
         ExpectNear(mesh.BoundsMin(), -half, "min");
         ExpectNear(mesh.BoundsMax(), half, "max");
@@ -32,9 +45,9 @@ TEST(Mesh, EachKindIsCentredAndSizedLikeItsPrimitive) {
 }
 
 TEST(Mesh, TrianglesAreWellFormedAndFaceOutward) {
-    for (PrimitiveKind kind : AllKinds) {
+    for (const auto& [kind, each] : EveryMesh()) {
         SCOPED_TRACE(Primitive::Name(kind));
-        const Mesh& mesh = Mesh::Get(kind);
+        const Mesh& mesh = *each;
         const auto& v = mesh.Vertices();
         const auto& idx = mesh.Indices();
         ASSERT_FALSE(idx.empty());
@@ -50,9 +63,7 @@ TEST(Mesh, TrianglesAreWellFormedAndFaceOutward) {
             const Vec3 a = v[idx[i]].position, b = v[idx[i + 1]].position,
                        c = v[idx[i + 2]].position;
             const Vec3 n = glm::cross(b - a, c - a);
-            if (glm::length(n) < 1e-6f) {
-                continue;  // the slivers at a sphere's poles
-            }
+            ASSERT_GT(glm::length(n), 1e-6f) << "no triangle without area, poles included";
             ++faces;
             // Right-hand face normal agrees with the vertex normals, and points away from the
             // centre on the closed shapes.
@@ -76,6 +87,10 @@ TEST(Mesh, RoundShapesStayLowPoly) {
         EXPECT_LE(triangles, 300u);
     }
     EXPECT_EQ(Mesh::Get(PrimitiveKind::Cube).Indices().size(), 36u);
+    for (PrimitiveKind kind :
+         {PrimitiveKind::Sphere, PrimitiveKind::Capsule, PrimitiveKind::Cylinder}) {
+        EXPECT_LT(Mesh::ShadowCaster(kind).Indices().size(), Mesh::Get(kind).Indices().size());
+    }
     EXPECT_EQ(Mesh::Get(PrimitiveKind::Plane).Indices().size(), 6u);
 }
 

@@ -133,10 +133,12 @@ void main() {
 }  // namespace
 
 GlRenderer::~GlRenderer() {
-    for (GpuMesh& m : _meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vertices);
-        glDeleteBuffers(1, &m.indices);
+    for (auto* set : {&_meshes, &_shadowMeshes}) {
+        for (GpuMesh& m : *set) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vertices);
+            glDeleteBuffers(1, &m.indices);
+        }
     }
     glDeleteBuffers(1, &_instanceBuffer);
     glDeleteFramebuffers(1, &_shadowFbo);
@@ -168,7 +170,9 @@ bool GlRenderer::Init(bool desktop) {
 
     glGenBuffers(1, &_instanceBuffer);
     for (int kind = 0; kind < Mesh::KindCount; ++kind) {
-        MakeMesh(kind);
+        const auto k = static_cast<PrimitiveKind>(kind);
+        _meshes[static_cast<std::size_t>(kind)] = MakeMesh(Mesh::Get(k));
+        _shadowMeshes[static_cast<std::size_t>(kind)] = MakeMesh(Mesh::ShadowCaster(k));
     }
 
     // The shadow map: depth only, compared in the sampler (filtered comparisons soften edges).
@@ -232,9 +236,8 @@ bool GlRenderer::Init(bool desktop) {
     return glGetError() == GL_NO_ERROR;
 }
 
-void GlRenderer::MakeMesh(int kind) {
-    const Mesh& mesh = Mesh::Get(static_cast<PrimitiveKind>(kind));
-    GpuMesh& g = _meshes[static_cast<std::size_t>(kind)];
+GlRenderer::GpuMesh GlRenderer::MakeMesh(const Mesh& mesh) {
+    GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vertices);
@@ -260,6 +263,7 @@ void GlRenderer::MakeMesh(int kind) {
         glVertexAttribDivisor(ModelSlot + i, 1);
     }
     glBindVertexArray(0);
+    return g;
 }
 
 void GlRenderer::UploadInstances(const DrawList& list) {
@@ -291,8 +295,7 @@ void GlRenderer::PointInstances(std::uint32_t first) {
                           reinterpret_cast<const void*>(base + offsetof(DrawInstance, color)));
 }
 
-void GlRenderer::DrawBatch(const Host::DrawBatch& batch, std::uint32_t first, std::uint32_t count) {
-    const GpuMesh& mesh = _meshes[static_cast<std::size_t>(batch.mesh)];
+void GlRenderer::DrawBatch(const GpuMesh& mesh, std::uint32_t first, std::uint32_t count) {
     glBindVertexArray(mesh.vao);
     PointInstances(first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -351,7 +354,8 @@ void GlRenderer::ShadowPass(const DrawList& list) {
                        glm::value_ptr(list.Sun().shadowViewProjection));
     for (const Host::DrawBatch& b : list.Batches()) {
         if (!b.translucent && b.shadowCount > 0) {
-            DrawBatch(b, b.shadowFirst, b.shadowCount);
+            DrawBatch(_shadowMeshes[static_cast<std::size_t>(b.mesh)], b.shadowFirst,
+                      b.shadowCount);
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -398,7 +402,7 @@ void GlRenderer::ScenePass(const DrawList& list, bool shadows) {
         if (b.count == 0) {
             continue;  // casters outside the view only
         }
-        DrawBatch(b, b.first, b.count);
+        DrawBatch(_meshes[static_cast<std::size_t>(b.mesh)], b.first, b.count);
         _stats.instances += static_cast<int>(b.count);
     }
     glDisable(GL_BLEND);

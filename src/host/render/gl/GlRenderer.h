@@ -15,6 +15,7 @@
 
 namespace VellmoorApp::Host {
 
+class Mesh;
 struct UiDrawList;
 
 class GlRenderer {
@@ -50,10 +51,10 @@ private:
         float glyph;  // 1 samples the atlas
     };
 
-    void MakeMesh(int kind);
+    static GpuMesh MakeMesh(const Mesh& mesh);
     void UploadInstances(const DrawList& list);
     void PointInstances(std::uint32_t first);
-    void DrawBatch(const DrawBatch& batch, std::uint32_t first, std::uint32_t count);
+    void DrawBatch(const GpuMesh& mesh, std::uint32_t first, std::uint32_t count);
     void ShadowPass(const DrawList& list);
     void ScenePass(const DrawList& list, bool shadows);
     void UiPass(const UiDrawList& ui, int width, int height);
@@ -61,6 +62,7 @@ private:
     bool _desktop = true;
     GlProgram _scene, _shadow, _ui;
     std::array<GpuMesh, 6> _meshes{};
+    std::array<GpuMesh, 6> _shadowMeshes{};  // the shadow casters' coarser shapes
     GLuint _instanceBuffer = 0;
     std::size_t _instanceCapacity = 0;  // bytes
     GLuint _shadowFbo = 0, _shadowMap = 0;
