@@ -1,5 +1,8 @@
 #pragma once
-// Draws one primitive mesh with a shared material. Plain data the renderer reads each frame.
+// Draws one primitive mesh with a shared material. Plain data the renderer reads each frame: the
+// renderer joins the scene's RenderRegistry while it is added and leaves it when destroyed.
+#include <cstdint>
+
 #include "host/core/Component.h"
 #include "host/core/Ref.h"
 #include "host/render/Material.h"
@@ -20,7 +23,15 @@ public:
     bool CastShadows() const { return _castShadows; }
     void SetCastShadows(bool cast) { _castShadows = cast; }
 
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
 private:
+    friend class RenderRegistry;
+    static constexpr std::uint32_t Unregistered = 0xffffffffu;
+
+    std::uint32_t _registryIndex = Unregistered;
     PrimitiveKind _mesh = PrimitiveKind::Cube;
     Ref<Material> _material;
     bool _castShadows = true;
