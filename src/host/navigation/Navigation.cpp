@@ -415,7 +415,7 @@ void Navigation::ForgetMesh() {
             a->_motion = NavMeshAgent::Motion::Idle;
         }
     }
-    for (const Ref<NavMeshObstacle>& r : _obstacles) {
+    for (const Ref<NavMeshObstacle>& r : _obstacles.Entries()) {
         if (NavMeshObstacle* o = r.Get()) {
             o->_boxes.clear();
         }
@@ -427,7 +427,7 @@ void Navigation::ForgetMesh() {
 // Obstacles
 
 void Navigation::AddObstacle(NavMeshObstacle& obstacle) {
-    _obstacles.push_back(obstacle.SelfAs<NavMeshObstacle>());
+    obstacle._navigationSlot = _obstacles.Add(obstacle.SelfAs<NavMeshObstacle>());
 }
 
 void Navigation::RemoveObstacle(NavMeshObstacle& obstacle) {
@@ -440,13 +440,11 @@ void Navigation::RemoveObstacle(NavMeshObstacle& obstacle) {
         }
     }
     obstacle._boxes.clear();
-    const NavMeshObstacle* target = &obstacle;
-    auto it =
-        std::find_if(_obstacles.begin(), _obstacles.end(),
-                     [target](const Ref<NavMeshObstacle>& o) { return o.Identity() == target; });
-    if (it != _obstacles.end()) {
-        _obstacles.erase(it);
-    }
+    _obstacles.Remove(obstacle._navigationSlot);
+    obstacle._navigationSlot = -1;
+    // Nothing walks the list while destructions are carried out.
+    _obstacles.Compact([](const Ref<NavMeshObstacle>& o) { return o.Present(); },
+                       [](const Ref<NavMeshObstacle>& o, int slot) { o->_navigationSlot = slot; });
 }
 
 bool Navigation::WantedBox(const NavMeshObstacle& o, Vec3& bmin, Vec3& bmax) const {
@@ -589,7 +587,7 @@ bool Navigation::SyncObstacles() {
     for (unsigned int ref : removals) {
         remove(ref);
     }
-    for (const Ref<NavMeshObstacle>& r : _obstacles) {
+    for (const Ref<NavMeshObstacle>& r : _obstacles.Entries()) {
         NavMeshObstacle* o = r.Get();
         if (!o) {
             continue;
