@@ -4,6 +4,7 @@
 // placed and completed, and the supply cap rises.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "data/BuildingDef.h"
@@ -64,9 +65,18 @@ TEST(MatchByInputTest, TheMouseBuildsASupplyTowerWithTheStartingWorkers) {
     match.Step(3);
     EXPECT_TRUE(match.Placer().IsValid());
     const int before = player->Minerals();
+    std::vector<int> carried;
+    for (const Host::Ref<Worker>& w : workers) {
+        carried.push_back(w->Carried());
+    }
     match.Click(match.ScreenOf(TowerSite));
     EXPECT_FALSE(match.Placer().Active());
-    EXPECT_EQ(player->Minerals(), before - 100) << "paid at the order";
+    // The others keep mining: a load delivered in the click's frame counts too.
+    int delivered = 0;
+    for (std::size_t i = 0; i < workers.size(); ++i) {
+        delivered += std::max(carried[i] - workers[i]->Carried(), 0);
+    }
+    EXPECT_EQ(player->Minerals(), before - 100 + delivered) << "paid at the order";
     EXPECT_GE(before, minerals);
     EXPECT_TRUE(match.messages.empty());
     EXPECT_EQ(match.Selection().Workers().size(), workers.size()) << "the click selected nothing";

@@ -18,9 +18,19 @@
 // obstacle carves the destination away, the agent heads for the nearest open ground (within
 // Navigation::RetargetReach of it).
 //
-// Avoidance priority: an agent all of whose neighbours have a strictly higher number (lower
-// precedence) walks its line without avoiding them and they steer around it; agents of equal
-// precedence avoid each other. A stopped agent avoids nobody.
+// Crowds: an agent that stands (no destination, arrived, none reachable, or stopped) gives way:
+// walkers do not steer around it but walk into it, and the crowd pushes it aside. An agent that
+// hardly moves for a while (stalled, see Navigation::StallWindow) walks on without avoiding
+// anyone; stalled for longer within Navigation::CrowdedReach of its end, pressed against an agent
+// nearer that end that stands or is stalled too, it is crowded out and arrives where it is. An
+// arrived agent pushed more than its radius off the ground it stopped on walks back: to its
+// destination when nobody covers that, else to that ground when free; one crowded out goes on
+// to its destination once nobody covers it and nobody nearer it presses against the agent.
+//
+// Avoidance priority: an agent all of whose walking neighbours have a strictly higher number
+// (lower precedence) walks its line without avoiding them and they steer around it; agents of
+// equal precedence avoid each other. A stopped agent, and one on its final straight to the end,
+// avoid nobody.
 #include <limits>
 
 #include "host/core/Component.h"
@@ -102,6 +112,15 @@ private:
     int _navigationSlot = -1;  // in Navigation's agent list
     Motion _motion = Motion::Idle;
     Vec3 _pathEnd{0.f};  // where the path being walked ends (the destination, or short of it)
+    // Headway over the current window (Navigation::StallWindow): the way the agent wanted to go
+    // and the way it made toward it.
+    float _windowClock = 0.f;
+    float _wantedWay = 0.f;
+    float _madeWay = 0.f;
+    int _stalls = 0;           // windows in a row that fell short, counted as each one closes
+    bool _stalled = false;     // the window that just closed fell short of the headway wanted
+    float _pushing = 0.f;      // seconds left walking without avoidance after a stall
+    bool _crowdedOut = false;  // arrived short of the destination, crowded out by others
 };
 
 }  // namespace VellmoorApp::Host

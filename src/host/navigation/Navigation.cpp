@@ -32,6 +32,7 @@ constexpr int QueryNodes = 2048;
 constexpr int RequestBatch = 8;       // obstacle requests per tile-cache update: 8 x 8 tiles fit
 constexpr int MaxStraightPath = 128;  // corners summed for the remaining distance
 constexpr float DirectionEpsilon = 1e-6f;
+constexpr float TouchSlack = 0.05f;  // agents this much beyond their radii apart still touch
 
 // Debian ships no FastLZ, and a tile's layer is a few kilobytes: keep layers as they are.
 class PassThroughCompressor final : public dtTileCacheCompressor {
@@ -280,7 +281,7 @@ struct Navigation::Detour {
     }
 };
 
-Navigation::Navigation() : _priority(MaxAgents, 0) {}
+Navigation::Navigation() : _priority(MaxAgents, 0), _stalling(MaxAgents, 0) {}
 Navigation::~Navigation() = default;
 
 dtNavMesh* Navigation::DetourNavMesh() const {
@@ -711,6 +712,13 @@ float FinalApproachDistance(const NavMeshAgent& a) {
                     a.StoppingDistance() + braking + speed * Navigation::MaxSubstep);
 }
 
+// Standing agents (no destination, none reachable, or stopped) give way: others walk into them
+// and the crowd's collision pass pushes them aside.
+bool Stands(const dtCrowdAgent& ag) {
+    return ag.targetState == DT_CROWDAGENT_TARGET_NONE ||
+           ag.targetState == DT_CROWDAGENT_TARGET_FAILED || !(ag.params.maxSpeed > 0.f);
+}
+
 }  // namespace
 
 void Navigation::AddAgent(NavMeshAgent& agent) {
@@ -754,6 +762,7 @@ bool Navigation::Join(NavMeshAgent& agent, Vec3 at) {
     agent._crowdIndex = idx;
     agent._motion = NavMeshAgent::Motion::Idle;
     _priority[idx] = agent._avoidancePriority;
+    _stalling[idx] = 0;
     agent.GetTransform().SetPosition(p);
     return true;
 }
@@ -791,6 +800,7 @@ bool Navigation::SetDestination(NavMeshAgent& agent, Vec3 target) {
     agent._destination = p;
     agent._pathEnd = p;
     agent._motion = NavMeshAgent::Motion::Pending;
+    ResetHeadway(agent);
     return true;
 }
 
@@ -950,13 +960,17 @@ void Navigation::BeforeCrowd(float h) {
         }
         const int idx = a->_crowdIndex;
         dtCrowdAgent* ag = crowd.getEditableAgent(idx);
-        // Precedence: an agent whose neighbours (as of the last update) all have a higher number
-        // ignores them; they still avoid it. Equal numbers avoid each other.
-        bool avoid = !a->_stopped;
-        if (avoid && ag->nneis > 0) {
-            avoid = false;
+        // Precedence: an agent whose walking neighbours (as of the last update) all have a higher
+        // number ignores them; they still avoid it. Equal numbers avoid each other. Standing
+        // neighbours never count: steering round them would keep a walker off ground they cover.
+        // On the final straight, or pushing on after a stall, an agent avoids nobody: the crowd's
+        // sampling looks past the end and would hold it back there.
+        bool avoid = false;
+        if (!a->_stopped && a->_motion != NavMeshAgent::Motion::Final && !(a->_pushing > 0.f)) {
             for (int j = 0; j < ag->nneis && !avoid; ++j) {
-                avoid = _priority[ag->neis[j].idx] <= a->_avoidancePriority;
+                const int other = ag->neis[j].idx;
+                avoid =
+                    !Stands(*crowd.getAgent(other)) && _priority[other] <= a->_avoidancePriority;
             }
         }
         if (avoid) {
@@ -996,10 +1010,74 @@ void Navigation::AfterCrowd(float h) {
             continue;
         }
         Transform& t = a->GetTransform();
+        const Vec3 before = t.Position();
         t.SetPosition(ToVec3(ag->npos));
         TurnToward(t, ag->vel, a->_angularSpeed * h);
+        TrackHeadway(*a, before, h);
         FollowPath(*a);
     }
+}
+
+void Navigation::ResetHeadway(NavMeshAgent& a) {
+    a._windowClock = 0.f;
+    a._wantedWay = 0.f;
+    a._madeWay = 0.f;
+    a._stalls = 0;
+    a._stalled = false;
+    a._pushing = 0.f;
+    if (a._crowdIndex >= 0) {
+        _stalling[a._crowdIndex] = 0;
+    }
+}
+
+void Navigation::TrackHeadway(NavMeshAgent& a, Vec3 before, float h) {
+    // The way a heading agent needs for its headway to be judged: less is braking or jostling.
+    constexpr float MinWantedWay = 0.05f;
+    if (a._motion != NavMeshAgent::Motion::Walking && a._motion != NavMeshAgent::Motion::Final) {
+        ResetHeadway(a);
+        return;
+    }
+    const dtCrowdAgent* ag = _dt->crowd->getAgent(a._crowdIndex);
+    const float want = std::sqrt(ag->dvel[0] * ag->dvel[0] + ag->dvel[2] * ag->dvel[2]);
+    if (want > DirectionEpsilon) {
+        a._wantedWay += want * h;
+        a._madeWay +=
+            ((ag->npos[0] - before.x) * ag->dvel[0] + (ag->npos[2] - before.z) * ag->dvel[2]) /
+            want;
+    }
+    a._pushing = std::max(a._pushing - h, 0.f);
+    a._windowClock += h;
+    a._stalled = false;
+    if (a._windowClock >= StallWindow) {
+        a._stalled = a._wantedWay > MinWantedWay && a._madeWay < StallHeadway * a._wantedWay;
+        a._stalls = a._stalled ? a._stalls + 1 : 0;
+        _stalling[a._crowdIndex] = a._stalls > 0 ? 1 : 0;
+        if (a._stalled) {
+            a._pushing = StallWindow;
+        }
+        a._windowClock = 0.f;
+        a._wantedWay = 0.f;
+        a._madeWay = 0.f;
+    }
+}
+
+bool Navigation::CrowdedOut(const NavMeshAgent& a, Vec3 end) const {
+    dtCrowd& crowd = *_dt->crowd;
+    const dtCrowdAgent* ag = crowd.getAgent(a._crowdIndex);
+    const float own = Distance2D(ag->npos, &end.x);
+    if (!a._stalled || a._stalls < CrowdedStalls || own > CrowdedReach) {
+        return false;
+    }
+    for (int j = 0; j < ag->nneis; ++j) {
+        const dtCrowdAgent* other = crowd.getAgent(ag->neis[j].idx);
+        if ((Stands(*other) || _stalling[ag->neis[j].idx]) &&
+            Distance2D(ag->npos, other->npos) <=
+                ag->params.radius + other->params.radius + TouchSlack &&
+            Distance2D(other->npos, &end.x) < own) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Navigation::FollowPath(NavMeshAgent& a) {
@@ -1009,13 +1087,17 @@ void Navigation::FollowPath(NavMeshAgent& a) {
     const unsigned char state = ag->targetState;
     switch (a._motion) {
         case Motion::Idle:
-        case Motion::Arrived:
         case Motion::Failed:
+            return;
+        case Motion::Arrived:
+            HoldGround(a);
             return;
         case Motion::Final: {
             const float d = Distance2D(ag->npos, &a._pathEnd.x);
             if (d <= ArriveDistance(a)) {
-                Arrive(a);
+                Arrive(a, false);
+            } else if (CrowdedOut(a, a._pathEnd)) {
+                Arrive(a, true);
             } else if (d > FinalApproachDistance(a) + 0.5f) {
                 // Pushed well away from the end: plan the way back.
                 dtPolyRef ref = 0;
@@ -1056,9 +1138,11 @@ void Navigation::FollowPath(NavMeshAgent& a) {
     a._motion = Motion::Walking;
     // Distance to the end of the path, when the end is among the next corners.
     float d = 0.f;
+    const float* end = ag->corridor.getTarget();
     if (ag->ncorners == 0) {
-        d = Distance2D(ag->npos, ag->corridor.getTarget());
+        d = Distance2D(ag->npos, end);
     } else if (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) {
+        end = &ag->cornerVerts[(ag->ncorners - 1) * 3];
         d = Distance2D(ag->npos, &ag->cornerVerts[0]);
         for (int i = 1; i < ag->ncorners; ++i) {
             d += Distance2D(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
@@ -1067,7 +1151,9 @@ void Navigation::FollowPath(NavMeshAgent& a) {
         return;
     }
     if (d <= ArriveDistance(a)) {
-        Arrive(a);
+        Arrive(a, false);
+    } else if (CrowdedOut(a, ToVec3(end))) {
+        Arrive(a, true);
     } else if (ag->ncorners <= 1 && d <= FinalApproachDistance(a)) {
         a._pathEnd =
             ag->ncorners == 1 ? ToVec3(&ag->cornerVerts[0]) : ToVec3(ag->corridor.getTarget());
@@ -1075,9 +1161,53 @@ void Navigation::FollowPath(NavMeshAgent& a) {
     }
 }
 
-void Navigation::Arrive(NavMeshAgent& agent) {
+void Navigation::Arrive(NavMeshAgent& agent, bool crowdedOut) {
+    agent._crowdedOut = crowdedOut;
     _dt->crowd->resetMoveTarget(agent._crowdIndex);
     agent._motion = NavMeshAgent::Motion::Arrived;
+    agent._pathEnd = ToVec3(_dt->crowd->getAgent(agent._crowdIndex)->npos);  // its ground now
+}
+
+void Navigation::HoldGround(NavMeshAgent& agent) {
+    dtCrowd& crowd = *_dt->crowd;
+    const int idx = agent._crowdIndex;
+    const dtCrowdAgent* ag = crowd.getAgent(idx);
+    const float r = ag->params.radius;
+    const Vec3 home = agent._pathEnd;
+    const Vec3 destination = agent._destination;
+    const bool pushed = Distance2D(ag->npos, &home.x) > r;
+    if (!pushed && !agent._crowdedOut) {
+        return;
+    }
+    const float own = Distance2D(ag->npos, &destination.x);
+    bool destinationClear = true;
+    bool homeClear = true;
+    bool blocked = false;  // pressed against someone nearer the destination
+    for (int j = 0; j < ag->nneis; ++j) {
+        const dtCrowdAgent* other = crowd.getAgent(ag->neis[j].idx);
+        const float reach = r + other->params.radius;
+        destinationClear = destinationClear && Distance2D(other->npos, &destination.x) >= reach;
+        homeClear = homeClear && Distance2D(other->npos, &home.x) >= reach;
+        blocked = blocked || (Distance2D(other->npos, ag->npos) <= reach + TouchSlack &&
+                              Distance2D(other->npos, &destination.x) < own);
+    }
+    // Pushed off: back to the destination when that is free now, else to where it stood. Crowded
+    // out short of it: on to the destination once it is free and nobody stands in the way.
+    Vec3 target;
+    if (destinationClear && (pushed || !blocked)) {
+        target = destination;
+    } else if (pushed && homeClear) {
+        target = home;
+    } else {
+        return;
+    }
+    dtPolyRef ref = 0;
+    Vec3 p;
+    if (_dt->Nearest(target, DestinationReach, ref, p) && crowd.requestMoveTarget(idx, ref, &p.x)) {
+        agent._pathEnd = p;
+        agent._motion = NavMeshAgent::Motion::Pending;
+        ResetHeadway(agent);
+    }
 }
 
 }  // namespace VellmoorApp::Host

@@ -46,6 +46,14 @@ public:
     static constexpr float ArriveSlack = 0.01f;   // arrival tolerance beyond stopping distance
     static constexpr float MaxSubstep = 0.1f;     // seconds per crowd update
     static constexpr int MaxSubsteps = 8;         // longer frames take longer substeps
+    // A walking agent that makes less than StallHeadway of the way it wants over a StallWindow
+    // is stalled: it walks the next window without avoiding anyone, pushing through. Stalled for
+    // CrowdedStalls windows in a row within CrowdedReach of its end, while touching an agent
+    // nearer that end that stands or is stalled too, it is crowded out and arrives where it is.
+    static constexpr float StallWindow = 0.5f;  // seconds
+    static constexpr float StallHeadway = 0.25f;
+    static constexpr int CrowdedStalls = 3;
+    static constexpr float CrowdedReach = 2.f;
 
     Navigation();
     ~Navigation() override;
@@ -94,8 +102,12 @@ private:
     void SyncAgents();
     void BeforeCrowd(float dt);
     void AfterCrowd(float dt);
+    void ResetHeadway(NavMeshAgent& agent);
+    void TrackHeadway(NavMeshAgent& agent, Vec3 before, float h);
+    bool CrowdedOut(const NavMeshAgent& agent, Vec3 end) const;
     void FollowPath(NavMeshAgent& agent);
-    void Arrive(NavMeshAgent& agent);
+    void Arrive(NavMeshAgent& agent, bool crowdedOut);
+    void HoldGround(NavMeshAgent& agent);
     bool SetDestination(NavMeshAgent& agent, Vec3 target);
     bool Warp(NavMeshAgent& agent, Vec3 position);
     void ResetPath(NavMeshAgent& agent);
@@ -113,7 +125,8 @@ private:
     // Boxes to carve out at the next step: of obstacles destroyed since the last one, and any
     // whose removal the tile cache refused.
     std::vector<unsigned int> _orphanObstacles;
-    std::vector<int> _priority;  // avoidance priority by crowd index
+    std::vector<int> _priority;   // avoidance priority by crowd index
+    std::vector<char> _stalling;  // by crowd index: the agent's last headway window fell short
     bool _warnedCrowdFull = false;
     bool _warnedObstaclesFull = false;
     bool _warnedTileRebuild = false;

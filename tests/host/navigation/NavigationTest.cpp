@@ -284,7 +284,10 @@ TEST_F(NavigationTest, DestinationCarvedAwayLeadsToTheNearestOpenGround) {
     for (const Case& c : {Case{agent, {10, 0, 0}, 3.5f}, Case{other, {10, 0, 20}, 5.5f}}) {
         const Vec3 p = Position(c.agent);
         const float fromCentre = std::max(std::abs(p.x - c.centre.x), std::abs(p.z - c.centre.z));
-        EXPECT_GT(fromCentre, c.half - 0.05f) << "outside the carved box at " << ToString(p);
+        // The carved edge is traced on the surface's cells, so open ground may begin up to a
+        // cell inside the box.
+        EXPECT_GT(fromCentre, c.half - surface->GetSettings().cellSize)
+            << "outside the carved box at " << ToString(p);
         EXPECT_LT(fromCentre, c.half + 0.3f) << "at its edge: " << ToString(p);
         EXPECT_EQ(c.agent->RemainingDistance(), 0.f);
     }
@@ -559,6 +562,81 @@ TEST_F(NavigationTest, LowerPriorityNumberHoldsItsLine) {
     EXPECT_LT(firstOff, secondOff);
     EXPECT_LT(Flat(Position(first), {6, 0, 0}), 0.2f);
     EXPECT_LT(Flat(Position(second), {-6, 0, 0.05f}), 0.2f);
+}
+
+TEST_F(NavigationTest, AStandingAgentGivesWayToOneOrderedOntoItsGround) {
+    enum class Stands { NeverOrdered, Arrived, Stopped };
+    for (const Stands how : {Stands::NeverOrdered, Stands::Arrived, Stands::Stopped}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        Scene local;
+        ASSERT_TRUE(MakeGround(local)->Bake());
+        const Vec3 spot{0, 0, 0};
+        Ref<NavMeshAgent> stander =
+            MakeAgent(local, how == Stands::Arrived ? Vec3{0, 0, -3} : spot);
+        if (how == Stands::Arrived) {
+            ASSERT_TRUE(stander->SetDestination(spot));
+        } else if (how == Stands::Stopped) {
+            ASSERT_TRUE(stander->SetDestination({0, 0, 10}));
+            stander->SetStopped(true);
+        }
+        for (int i = 0; i < 60; ++i) {
+            local.Step(Frame);
+        }
+        ASSERT_LT(Flat(Position(stander), spot), 0.1f);
+
+        Ref<NavMeshAgent> walker = MakeAgent(local, {-6, 0, 0.2f});
+        ASSERT_TRUE(walker->SetDestination(spot));
+        bool arrived = false;
+        for (int i = 0; i < 30 * 5 && !arrived; ++i) {
+            local.Step(Frame);
+            arrived = !walker->PathPending() && !walker->HasPath();
+        }
+        ASSERT_TRUE(arrived);
+        EXPECT_LE(Flat(Position(walker), spot),
+                  walker->StoppingDistance() + Navigation::ArriveSlack);
+        EXPECT_GT(Flat(Position(stander), spot), 0.9f) << "pushed aside, no longer overlapping";
+        EXPECT_TRUE(stander->IsOnNavMesh());
+    }
+}
+
+TEST_F(NavigationTest, AgentsOrderedOntoOnePointStopOnItAndBesideIt) {
+    const Vec3 point{0, 0, 0};
+    std::vector<Ref<NavMeshAgent>> agents;
+    for (const Vec3 from :
+         {Vec3{-8, 0, 0}, Vec3{8, 0, 0.3f}, Vec3{0.2f, 0, -8}, Vec3{-0.3f, 0, 8}}) {
+        agents.push_back(MakeAgent(scene, from));
+        ASSERT_TRUE(agents.back()->SetDestination(point));
+    }
+    const auto walking = [&] {
+        int n = 0;
+        for (const Ref<NavMeshAgent>& a : agents) {
+            n += a->PathPending() || a->HasPath() ? 1 : 0;
+        }
+        return n;
+    };
+    for (int i = 0; i < 30 * 10 && walking() > 0; ++i) {
+        scene.Step(Frame);
+    }
+    ASSERT_EQ(walking(), 0) << "every one of them has stopped";
+    int onIt = 0;
+    for (const Ref<NavMeshAgent>& a : agents) {
+        const float off = Flat(Position(a), point);
+        onIt += off <= a->StoppingDistance() + Navigation::ArriveSlack ? 1 : 0;
+        EXPECT_LT(off, Navigation::CrowdedReach + a->Radius()) << "beside it";
+        EXPECT_EQ(a->RemainingDistance(), 0.f);
+    }
+    EXPECT_EQ(onIt, 1);
+    std::vector<Vec3> placed;
+    for (const Ref<NavMeshAgent>& a : agents) {
+        placed.push_back(Position(a));
+    }
+    for (int i = 0; i < 60; ++i) {
+        scene.Step(Frame);
+        EXPECT_EQ(walking(), 0) << "nobody sets off again";
+    }
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        EXPECT_LT(Flat(Position(agents[i]), placed[i]), 0.01f) << i;
+    }
 }
 
 // Two identical runs end in bit-identical placements.
