@@ -40,6 +40,7 @@ private:
     // for (tried again each step); empty while nothing is carved.
     std::vector<unsigned int> _boxes;
     Vec3 _carvedMin{0.f}, _carvedMax{0.f};
+    int _navigationSlot = -1;  // in Navigation's obstacle list
 };
 
 }  // namespace VellmoorApp::Host

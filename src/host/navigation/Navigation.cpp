@@ -173,6 +173,25 @@ void TurnToward(Transform& t, const float* velocity, float maxDegrees) {
     t.SetRotation(glm::angleAxis(glm::radians(current + delta), Vec3(0.f, 1.f, 0.f)));
 }
 
+// Puts the crowd agent at pos on polygon ref (0: off the surface), standing, with no history:
+// as the crowd places a new agent.
+void PlaceAgent(dtCrowdAgent& ag, dtPolyRef ref, const float* pos) {
+    ag.corridor.reset(ref, pos);
+    ag.boundary.reset();
+    ag.partial = false;
+    ag.topologyOptTime = 0.f;
+    ag.targetReplanTime = 0.f;
+    ag.nneis = 0;
+    ag.ncorners = 0;
+    ag.desiredSpeed = 0.f;
+    dtVset(ag.dvel, 0.f, 0.f, 0.f);
+    dtVset(ag.nvel, 0.f, 0.f, 0.f);
+    dtVset(ag.vel, 0.f, 0.f, 0.f);
+    dtVset(ag.disp, 0.f, 0.f, 0.f);
+    dtVcopy(ag.npos, pos);
+    ag.state = ref != 0 ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+}
+
 }  // namespace
 
 struct Navigation::Detour {
@@ -185,6 +204,7 @@ struct Navigation::Detour {
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
     int queuedRequests = 0;  // obstacle requests not yet taken by a tile-cache update
+    int firstFreeAgent = 0;  // every crowd slot below it is taken
     // The tile grid's bounds and a tile's width: obstacles are clipped to the one and cut into
     // pieces no wider than the other.
     Vec3 gridMin{0.f};
@@ -199,6 +219,46 @@ struct Navigation::Detour {
         dtFreeNavMeshQuery(query);
         dtFreeTileCache(tileCache);
         dtFreeNavMesh(navMesh);
+    }
+
+    // As crowd->addAgent, which looks for a free slot from the first one each time: filling the
+    // crowd that way is quadratic in its size, each look a cache miss. A slot is free while its
+    // agent is not active, and every slot below firstFreeAgent is taken, so the search starts
+    // there and finds the slot addAgent would take (the lowest free one) as long as agents join
+    // and leave only through these two. The agent is set up as addAgent sets it up (and its
+    // corners cleared, which addAgent leaves from the slot's last agent).
+    int JoinCrowd(const float* pos, const dtCrowdAgentParams& params) {
+        const int capacity = crowd->getAgentCount();
+        int idx = firstFreeAgent;
+        while (idx < capacity && crowd->getAgent(idx)->active) {
+            ++idx;
+        }
+        firstFreeAgent = idx;
+        if (idx >= capacity) {
+            return -1;
+        }
+        ++firstFreeAgent;
+        crowd->updateAgentParameters(idx, &params);
+        float nearest[3];
+        dtVcopy(nearest, pos);
+        dtPolyRef ref = 0;
+        if (dtStatusFailed(crowd->getNavMeshQuery()->findNearestPoly(
+                pos, crowd->getQueryHalfExtents(), crowd->getFilter(params.queryFilterType), &ref,
+                nearest))) {
+            dtVcopy(nearest, pos);
+            ref = 0;
+        }
+        dtCrowdAgent& ag = *crowd->getEditableAgent(idx);
+        PlaceAgent(ag, ref, nearest);
+        ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+        ag.active = true;
+        return idx;
+    }
+    void LeaveCrowd(int idx) {
+        crowd->removeAgent(idx);
+        if (idx >= 0) {
+            firstFreeAgent = std::min(firstFreeAgent, idx);
+        }
     }
 
     // The walkable point nearest to p within maxDistance (true 3-D distance).
@@ -416,7 +476,7 @@ void Navigation::ForgetMesh() {
             a->_motion = NavMeshAgent::Motion::Idle;
         }
     }
-    for (const Ref<NavMeshObstacle>& r : _obstacles) {
+    for (const Ref<NavMeshObstacle>& r : _obstacles.Entries()) {
         if (NavMeshObstacle* o = r.Get()) {
             o->_boxes.clear();
         }
@@ -428,7 +488,7 @@ void Navigation::ForgetMesh() {
 // Obstacles
 
 void Navigation::AddObstacle(NavMeshObstacle& obstacle) {
-    _obstacles.push_back(obstacle.SelfAs<NavMeshObstacle>());
+    obstacle._navigationSlot = _obstacles.Add(obstacle.SelfAs<NavMeshObstacle>());
 }
 
 void Navigation::RemoveObstacle(NavMeshObstacle& obstacle) {
@@ -441,13 +501,11 @@ void Navigation::RemoveObstacle(NavMeshObstacle& obstacle) {
         }
     }
     obstacle._boxes.clear();
-    const NavMeshObstacle* target = &obstacle;
-    auto it =
-        std::find_if(_obstacles.begin(), _obstacles.end(),
-                     [target](const Ref<NavMeshObstacle>& o) { return o.Identity() == target; });
-    if (it != _obstacles.end()) {
-        _obstacles.erase(it);
-    }
+    _obstacles.Remove(obstacle._navigationSlot);
+    obstacle._navigationSlot = -1;
+    // Nothing walks the list while destructions are carried out.
+    _obstacles.Compact([](const Ref<NavMeshObstacle>& o) { return o.Present(); },
+                       [](const Ref<NavMeshObstacle>& o, int slot) { o->_navigationSlot = slot; });
 }
 
 bool Navigation::WantedBox(const NavMeshObstacle& o, Vec3& bmin, Vec3& bmax) const {
@@ -590,7 +648,7 @@ bool Navigation::SyncObstacles() {
     for (unsigned int ref : removals) {
         remove(ref);
     }
-    for (const Ref<NavMeshObstacle>& r : _obstacles) {
+    for (const Ref<NavMeshObstacle>& r : _obstacles.Entries()) {
         NavMeshObstacle* o = r.Get();
         if (!o) {
             continue;
@@ -689,7 +747,7 @@ bool Navigation::Join(NavMeshAgent& agent, Vec3 at) {
         return false;
     }
     const dtCrowdAgentParams params = CrowdParams(agent);
-    const int idx = _dt->crowd->addAgent(&p.x, &params);
+    const int idx = _dt->JoinCrowd(&p.x, params);
     if (idx < 0) {
         if (!_warnedCrowdFull) {
             _warnedCrowdFull = true;
@@ -698,7 +756,7 @@ bool Navigation::Join(NavMeshAgent& agent, Vec3 at) {
         return false;
     }
     if (_dt->crowd->getAgent(idx)->state != DT_CROWDAGENT_STATE_WALKING) {
-        _dt->crowd->removeAgent(idx);
+        _dt->LeaveCrowd(idx);
         return false;
     }
     agent._crowdIndex = idx;
@@ -711,7 +769,7 @@ bool Navigation::Join(NavMeshAgent& agent, Vec3 at) {
 
 void Navigation::Leave(NavMeshAgent& agent) {
     if (agent._crowdIndex >= 0 && _dt) {
-        _dt->crowd->removeAgent(agent._crowdIndex);
+        _dt->LeaveCrowd(agent._crowdIndex);
     }
     agent._crowdIndex = -1;
     agent._motion = NavMeshAgent::Motion::Idle;
@@ -758,21 +816,7 @@ bool Navigation::Warp(NavMeshAgent& agent, Vec3 position) {
     // In place, as the crowd places a new agent, so the agent keeps its crowd slot.
     const int idx = agent._crowdIndex;
     _dt->crowd->resetMoveTarget(idx);
-    dtCrowdAgent* ag = _dt->crowd->getEditableAgent(idx);
-    ag->corridor.reset(ref, &p.x);
-    ag->boundary.reset();
-    ag->partial = false;
-    ag->topologyOptTime = 0.f;
-    ag->targetReplanTime = 0.f;
-    ag->nneis = 0;
-    ag->ncorners = 0;
-    ag->desiredSpeed = 0.f;
-    dtVset(ag->dvel, 0.f, 0.f, 0.f);
-    dtVset(ag->nvel, 0.f, 0.f, 0.f);
-    dtVset(ag->vel, 0.f, 0.f, 0.f);
-    dtVset(ag->disp, 0.f, 0.f, 0.f);
-    dtVcopy(ag->npos, &p.x);
-    ag->state = DT_CROWDAGENT_STATE_WALKING;
+    PlaceAgent(*_dt->crowd->getEditableAgent(idx), ref, &p.x);
     agent._motion = NavMeshAgent::Motion::Idle;
     agent.GetTransform().SetPosition(p);
     return true;

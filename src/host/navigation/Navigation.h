@@ -119,9 +119,9 @@ private:
 
     std::unique_ptr<Detour> _dt;
     Ref<NavMeshSurface> _surface;
-    NavMeshSurface::Settings _settings;     // of the baked surface
-    StableList<Ref<NavMeshAgent>> _agents;  // in registration order; removal leaves a hole
-    std::vector<Ref<NavMeshObstacle>> _obstacles;
+    NavMeshSurface::Settings _settings;           // of the baked surface
+    StableList<Ref<NavMeshAgent>> _agents;        // in registration order; removal leaves a hole
+    StableList<Ref<NavMeshObstacle>> _obstacles;  // in registration order, as the agents
     // Boxes to carve out at the next step: of obstacles destroyed since the last one, and any
     // whose removal the tile cache refused.
     std::vector<unsigned int> _orphanObstacles;

@@ -476,6 +476,39 @@ TEST_F(NavigationTest, TwoThousandAgentsFitTheCrowd) {
     EXPECT_TRUE(agents.back()->SetDestination({0, 0, 55}));
 }
 
+TEST_F(NavigationTest, AJoiningAgentTakesTheLowestFreeSlotOfTheCrowd) {
+    Navigation& nav = scene.System<Navigation>();
+    const auto spot = [](int i) {
+        return Vec3(-55.f + static_cast<float>(i % 64) * 1.7f, 0,
+                    -55.f + static_cast<float>(i / 64) * 1.7f);
+    };
+    std::vector<Ref<NavMeshAgent>> agents;
+    for (int i = 0; i < Navigation::MaxAgents; ++i) {
+        agents.push_back(MakeAgent(scene, spot(i)));
+        ASSERT_EQ(agents.back()->CrowdIndex(), i);
+    }
+    LogCapture log;
+    Ref<NavMeshAgent> waiting = MakeAgent(scene, {0, 0, 0.5f});
+    EXPECT_FALSE(waiting->IsOnNavMesh()) << "the crowd is full";
+    EXPECT_EQ(log.Warnings().size(), 1u);
+
+    // Leaving frees the slot for the next to join, lowest first; the waiting agent joins at
+    // the next step.
+    for (int slot : {3000, 17, 5}) {
+        scene.Destroy(agents[static_cast<std::size_t>(slot)]->GetObject());
+    }
+    scene.Step(Frame);
+    EXPECT_EQ(waiting->CrowdIndex(), 5);
+    EXPECT_EQ(MakeAgent(scene, spot(17))->CrowdIndex(), 17);
+    agents[2]->SetEnabled(false);
+    EXPECT_EQ(MakeAgent(scene, spot(3000))->CrowdIndex(), 2);
+    EXPECT_EQ(MakeAgent(scene, spot(2))->CrowdIndex(), 3000);
+    agents[2]->SetEnabled(true);
+    EXPECT_FALSE(agents[2]->IsOnNavMesh()) << "its slot was taken while it was off";
+    EXPECT_EQ(nav.AgentsOnSurface(), Navigation::MaxAgents);
+    EXPECT_EQ(log.Warnings().size(), 1u) << "warned once";
+}
+
 TEST(NavigationBakeTest, BakingAgainKeepsAgentsAndObstacles) {
     Scene scene;
     Ref<NavMeshSurface> surface = MakeGround(scene);

@@ -210,3 +210,45 @@ TEST_F(ObstacleCarvingTest, PiecesWithoutRoomAreCarvedOnceRoomIsMade) {
     EXPECT_EQ(OpenPoints(-4.9f, 24.9f, 5.1f, 34.9f), 0);
     EXPECT_EQ(log.Warnings().size(), 1u) << "warned once";
 }
+
+TEST_F(ObstacleCarvingTest, ObstaclesKeepCarvingAfterTheDestructionOfMostOthers) {
+    // Enough of them that the navigation's list closes its holes on the way.
+    const int bare = OpenPoints(-46, 46, -21, 17);
+    std::vector<Ref<NavMeshObstacle>> boxes;
+    std::vector<Vec3> at;
+    for (int i = 0; i < 90; ++i) {
+        at.push_back({-45.f + 5.f * static_cast<float>(i % 18), 0,
+                      -20.f + 8.f * static_cast<float>(i / 18)});
+        boxes.push_back(Box(at.back(), {1, 2, 1}));
+    }
+    scene.Step(Step);
+    const auto destroy = [&](auto doomed) {
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            if (boxes[i] && doomed(i)) {
+                scene.Destroy(boxes[i]->GetObject());
+            }
+        }
+        scene.Step(Step);
+    };
+    destroy([](std::size_t i) { return i % 3 != 2; });
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(Open(at[i].x, at[i].z), i % 3 != 2) << i;
+    }
+    // Then a third of the survivors, and the rest still answer for their own boxes: moved, each
+    // carves at its new place only.
+    const auto moved = [](std::size_t i) { return i % 3 == 2 && i % 9 != 2; };
+    destroy([](std::size_t i) { return i % 9 == 2; });
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (moved(i)) {
+            boxes[i]->GetTransform().SetPosition(at[i] + Vec3(0, 0, 4));
+        }
+    }
+    scene.Step(Step);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_TRUE(Open(at[i].x, at[i].z)) << i;
+        EXPECT_EQ(Open(at[i].x, at[i].z + 4.f), !moved(i)) << i;
+        EXPECT_EQ(boxes[i] && boxes[i]->IsCarved(), moved(i)) << i;
+    }
+    destroy([](std::size_t) { return true; });
+    EXPECT_EQ(OpenPoints(-46, 46, -21, 17), bare) << "nothing left carved";
+}
