@@ -22,13 +22,9 @@ struct Placing : Bench::CrowdedRegistry {
     Host::Ref<BuildPlacer> placer;
 
     explicit Placing(DefOf def) {
-        world->SetPlayer(player);
-        Host::Ref<Host::Object> camera = scene.CreateObject("Main Camera");
-        camera->AddComponent<Host::Camera>();
-        rig = camera->AddComponent<RtsCamera>();
-        rig->Init(world->MapBounds(), {-30.f, 0.f, -30.f});
-        placer = scene.CreateObject("Bootstrap")->AddComponent<BuildPlacer>();
-        placer->Init(world, rig);
+        const Rig wired = AddPlacer();
+        rig = wired.camera;
+        placer = wired.placer;
         placer->Begin(defs.*def);
     }
 };

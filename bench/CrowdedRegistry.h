@@ -13,6 +13,9 @@
 #include "entities/Building.h"
 #include "entities/ResourceNode.h"
 #include "host/core/Scene.h"
+#include "host/render/Camera.h"
+#include "input/BuildPlacer.h"
+#include "input/RtsCamera.h"
 
 namespace VellmoorApp::Bench {
 
@@ -45,6 +48,22 @@ struct CrowdedRegistry {
         if (world->Entities().size() != EntityCount) {
             std::abort();
         }
+    }
+
+    // The camera rig and the placement ghost, wired as start-up wires them, over this world.
+    struct Rig {
+        Host::Ref<Rts::RtsCamera> camera;
+        Host::Ref<Rts::BuildPlacer> placer;
+    };
+    Rig AddPlacer() {
+        world->SetPlayer(player);
+        Host::Ref<Host::Object> object = scene.CreateObject("Main Camera");
+        object->AddComponent<Host::Camera>();
+        Rig rig{object->AddComponent<Rts::RtsCamera>(), {}};
+        rig.camera->Init(world->MapBounds(), {-30.f, 0.f, -30.f});
+        rig.placer = scene.CreateObject("Bootstrap")->AddComponent<Rts::BuildPlacer>();
+        rig.placer->Init(world, rig.camera);
+        return rig;
     }
 };
 

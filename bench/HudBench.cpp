@@ -34,17 +34,13 @@ struct Displayed : Bench::CrowdedRegistry {
     Host::Ref<Hud> hud;
 
     explicit Displayed(int selected) {
-        world->SetPlayer(player);
         player->SetResources(500, 100);
         player->AddSupplyCap(15);
         player->UseSupply(12);
         scene.System<Host::Screen>().SetSize(1920, 1080);
-        Host::Ref<Host::Object> camera = scene.CreateObject("Main Camera");
-        camera->AddComponent<Host::Camera>();
-        rig = camera->AddComponent<RtsCamera>();
-        rig->Init(world->MapBounds(), {-30.f, 0.f, -30.f});
-        placer = scene.CreateObject("Bootstrap")->AddComponent<BuildPlacer>();
-        placer->Init(world, rig);
+        const Rig wired = AddPlacer();
+        rig = wired.camera;
+        placer = wired.placer;
         hud = Hud::Create(world, placer);
         std::vector<Host::Ref<Entity>> selection(world->Entities().begin(),
                                                  world->Entities().begin() + selected);
