@@ -91,7 +91,7 @@ void InputMatch::Click(Vec2 at) {
     input.MoveMouse(at);
     input.Press(Host::MouseButton::Left);
     input.Release(Host::MouseButton::Left);
-    Step();
+    Step(2);  // the release waits for the frame after the press
 }
 
 void InputMatch::ClickOver(Vec2 at, int frames) {
@@ -116,13 +116,13 @@ void InputMatch::RightClick(Vec2 at) {
     input.MoveMouse(at);
     input.Press(Host::MouseButton::Right);
     input.Release(Host::MouseButton::Right);
-    Step();
+    Step(2);  // the release waits for the frame after the press
 }
 
 void InputMatch::Key(Host::Key key) {
     input.Press(key);
     input.Release(key);
-    Step();
+    Step(2);  // the release waits for the frame after the press
 }
 
 std::vector<Host::Ref<ResourceNode>> InputMatch::Nodes(ResourceType type) const {

@@ -71,11 +71,11 @@ public:
     Vec3 GroundUnder(Vec2 screen) const;
 
     // Mouse gestures, each ending with its release frame run.
-    void Click(Vec2 at);                  // press and release in one frame
+    void Click(Vec2 at);                  // press and release reported together: two frames
     void ClickOver(Vec2 at, int frames);  // press, hold for frames, release
     void Drag(Vec2 from, Vec2 to);        // press at from, move to to, release there
     void RightClick(Vec2 at);
-    void Key(Host::Key key);  // press and release in one frame
+    void Key(Host::Key key);  // press and release reported together: two frames
 
     // Registered entities of type T, in registration order.
     template <class T>

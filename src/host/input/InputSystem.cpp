@@ -1,8 +1,12 @@
 #include "host/input/InputSystem.h"
 
-#include <algorithm>
-
 namespace VellmoorApp::Host {
+
+InputSystem::InputSystem() {
+    // A busy frame at the desktop's rates; both queues grow further only once.
+    _queue.reserve(256);
+    _waiting.reserve(256);
+}
 
 void InputSystem::ReportMousePresent(bool present) {
     _queue.push_back({Kind::MousePresent, 0, present, 0, {}});
@@ -35,13 +39,24 @@ void InputSystem::ReportFingerUp(std::int64_t finger, Vec2 position) {
     _queue.push_back({Kind::FingerUp, 0, false, finger, position});
 }
 
-Touch* InputSystem::FindFinger(std::int64_t finger) {
-    for (Touch& t : _touchscreen._touches) {
+int InputSystem::FindFinger(std::int64_t finger) const {
+    for (int i = 0; i < Touchscreen::MaxTouches; ++i) {
+        const Touch& t = _touchscreen._touches[i];
         if (t.pressed && t.finger == finger) {
-            return &t;
+            return i;
         }
     }
-    return nullptr;
+    return -1;
+}
+
+bool InputSystem::FingerChanged(std::int64_t finger, const Changes& c) const {
+    // A slot keeps its finger's id after the lift, so a down and an up are both found.
+    for (int i = 0; i < Touchscreen::MaxTouches; ++i) {
+        if (c.slots[i] && _touchscreen._touches[i].finger == finger) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void InputSystem::Input(Scene&) {
@@ -53,83 +68,125 @@ void InputSystem::Input(Scene&) {
         k.pressed = k.released = false;
     }
     _mouse._scrollY = 0.f;
-    for (std::int64_t finger : _liftNextFrame) {
-        if (Touch* t = FindFinger(finger)) {
-            t->pressed = false;
-        }
-    }
-    _liftNextFrame.clear();
 
-    // Reports made while applying (none today) wait for the next frame.
-    _applying.swap(_queue);
-    _queue.clear();
-    for (const Report& r : _applying) {
-        switch (r.kind) {
-            case Kind::MousePresent:
-                _mouse._present = r.down;
-                break;
-            case Kind::KeyboardPresent:
-                _keyboard._present = r.down;
-                break;
-            case Kind::TouchPresent:
-                _touchscreen._present = r.down;
-                break;
-            case Kind::MouseMove:
-                _mouse._position = r.value;
-                break;
-            case Kind::MouseButton:
-            case Kind::Key: {
-                ButtonState& b =
-                    r.kind == Kind::Key ? _keyboard._keys[r.code] : _mouse._buttons[r.code];
-                if (r.down && !b.held) {
-                    b.pressed = true;
-                } else if (!r.down && b.held) {
-                    b.released = true;
-                }
-                b.held = r.down;
-                break;
-            }
-            case Kind::Scroll:
-                _mouse._scrollY += r.value.y;
-                break;
-            case Kind::FingerDown: {
-                if (FindFinger(r.finger)) {
-                    break;  // already down
-                }
-                auto& slots = _touchscreen._touches;
-                auto free = std::find_if(slots.begin(), slots.end(),
-                                         [](const Touch& t) { return !t.pressed; });
-                if (free != slots.end()) {
-                    *free = Touch{r.finger, true, r.value};
-                }
-                break;
-            }
-            case Kind::FingerMove:
-                if (Touch* t = FindFinger(r.finger)) {
-                    t->position = r.value;
-                }
-                break;
-            case Kind::FingerUp:
-                if (Touch* t = FindFinger(r.finger)) {
-                    t->position = r.value;
-                    // Down and up in one frame: keep it down for this frame so a tap is seen.
-                    bool downThisFrame = false;
-                    for (const Report& e : _applying) {
-                        if (&e == &r) {
-                            break;
-                        }
-                        downThisFrame |= e.kind == Kind::FingerDown && e.finger == r.finger;
-                    }
-                    if (downThisFrame) {
-                        _liftNextFrame.push_back(r.finger);
-                    } else {
-                        t->pressed = false;
-                    }
-                }
-                break;
+    Changes changes;
+    changes.merged = _queue.size() > MaxPendingReports;
+    _waiting.clear();
+    for (const Report& r : _queue) {
+        if (!Apply(r, changes)) {
+            _waiting.push_back(r);
         }
     }
-    _applying.clear();
+    // What waits comes before whatever is reported until the next input phase.
+    _queue.swap(_waiting);
+    _waiting.clear();
+}
+
+bool InputSystem::ApplyButton(ButtonState& b, bool down, bool& changed, bool merged) {
+    if (down == b.held) {
+        return true;  // no change (a release without its press, a repeated press)
+    }
+    if (changed && !merged) {
+        return false;
+    }
+    (down ? b.pressed : b.released) = true;
+    b.held = down;
+    changed = true;
+    return true;
+}
+
+bool InputSystem::Apply(const Report& r, Changes& c) {
+    switch (r.kind) {
+        case Kind::MousePresent:
+            _mouse._present = r.down;
+            return true;
+        case Kind::KeyboardPresent:
+            _keyboard._present = r.down;
+            return true;
+        case Kind::TouchPresent:
+            _touchscreen._present = r.down;
+            return true;
+        case Kind::MouseMove:
+            // A move after a button change would shift where that change happened.
+            if (c.mouseWaits || (c.anyButton && !c.merged)) {
+                c.mouseWaits = true;
+                return false;
+            }
+            _mouse._position = r.value;
+            return true;
+        case Kind::MouseButton:
+            if (c.mouseWaits ||
+                !ApplyButton(_mouse._buttons[r.code], r.down, c.buttons[r.code], c.merged)) {
+                c.mouseWaits = true;
+                return false;
+            }
+            c.anyButton = c.anyButton || c.buttons[r.code];
+            return true;
+        case Kind::Scroll:
+            if (c.mouseWaits) {
+                return false;
+            }
+            _mouse._scrollY += r.value.y;
+            return true;
+        case Kind::Key:
+            if (c.keyboardWaits ||
+                !ApplyButton(_keyboard._keys[r.code], r.down, c.keys[r.code], c.merged)) {
+                c.keyboardWaits = true;
+                return false;
+            }
+            return true;
+        case Kind::FingerDown:
+        case Kind::FingerMove:
+        case Kind::FingerUp:
+            if (c.touchWaits || !ApplyFinger(r, c)) {
+                c.touchWaits = true;
+                return false;
+            }
+            return true;
+    }
+    return true;
+}
+
+bool InputSystem::ApplyFinger(const Report& r, Changes& c) {
+    // Any report of a finger that went down or up in this frame is its second change (or a move
+    // that would shift where the first one happened).
+    if (!c.merged && FingerChanged(r.finger, c)) {
+        return false;
+    }
+    auto& slots = _touchscreen._touches;
+    const int slot = FindFinger(r.finger);
+    switch (r.kind) {
+        case Kind::FingerDown: {
+            if (slot >= 0) {
+                return true;  // already down
+            }
+            int free = 0;
+            while (free < Touchscreen::MaxTouches && slots[free].pressed) {
+                ++free;
+            }
+            if (free == Touchscreen::MaxTouches) {
+                return true;  // more fingers than slots: this one is not read
+            }
+            if (c.slots[free] && !c.merged) {
+                return false;  // the slot was lifted in this frame; the lift is seen first
+            }
+            slots[free] = Touch{r.finger, true, r.value};
+            c.slots[free] = true;
+            return true;
+        }
+        case Kind::FingerMove:
+            if (slot >= 0) {
+                slots[slot].position = r.value;
+            }
+            return true;
+        default:
+            if (slot >= 0) {
+                slots[slot].position = r.value;
+                slots[slot].pressed = false;
+                c.slots[slot] = true;
+            }
+            return true;
+    }
 }
 
 }  // namespace VellmoorApp::Host

@@ -1,7 +1,8 @@
 #pragma once
 // The touch screen as polled state, written by the frame's input phase (InputSystem). Touches sit
 // in fixed slots in device order: a finger going down takes the first free slot and keeps it until
-// it lifts; a lifted slot reads as not pressed until another finger takes it.
+// it lifts; a lifted slot reads as not pressed until another finger takes it, in a later frame at
+// the earliest, so each lift is seen. A finger reads pressed for at least one frame.
 #include <array>
 #include <cstdint>
 #include <span>

@@ -66,7 +66,7 @@ TEST(EventSystem, PressAndReleaseOnOneButtonClicks) {
     }
 }
 
-TEST(EventSystem, PressAndReleaseWithinOneFrameClicksBeforeTheUpdates) {
+TEST(EventSystem, PressAndReleaseWithinOneFrameClickOnceBeforeTheUpdates) {
     UiScene ui;
     Clickable b;
     MakeButton(ui, b, {100, 100});
@@ -76,9 +76,13 @@ TEST(EventSystem, PressAndReleaseWithinOneFrameClicksBeforeTheUpdates) {
     ui.input.MoveMouse({150, 125});
     ui.input.Press(MouseButton::Left);
     ui.input.Release(MouseButton::Left);
+    ui.Frame();  // the press; the release waits for the next frame
+    EXPECT_EQ(b.clicks, 0);
     ui.Frame();
     EXPECT_EQ(b.clicks, 1);
     EXPECT_EQ(probe->seen, 1);
+    ui.Frame();
+    EXPECT_EQ(b.clicks, 1);
 }
 
 TEST(EventSystem, OnlyPressTargetsCatchPressesAndLaterSiblingsAreOnTop) {
