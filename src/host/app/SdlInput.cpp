@@ -44,22 +44,67 @@ bool ToKey(SDL_Keycode sdl, Key& out) {
     }
 }
 
+// SDL_GetTouchDeviceType on an id SDL does not know asks the video driver to re-read its devices
+// (and needs one running): look the id up among the known devices instead.
+SDL_TouchDeviceType TypeOfTouchDevice(SDL_TouchID id) {
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+        if (SDL_GetTouchDevice(i) == id) {
+            return SDL_GetTouchDeviceType(id);
+        }
+    }
+    return SDL_TOUCH_DEVICE_INVALID;
+}
+
 }  // namespace
 
 void SdlInput::ReportDevices() {
     _input.ReportMousePresent(true);
     _input.ReportKeyboardPresent(true);
-    if (SDL_GetNumTouchDevices() > 0) {
-        _touchPresent = true;
-        _input.ReportTouchscreenPresent(true);
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+        // A trackpad that reports touches is no touch screen.
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) {
+            _touchPresent = true;
+            _input.ReportTouchscreenPresent(true);
+            return;
+        }
     }
 }
 
+bool SdlInput::IsTouchscreen(SDL_TouchDeviceType type) {
+    switch (type) {
+        case SDL_TOUCH_DEVICE_DIRECT:
+        case SDL_TOUCH_DEVICE_INVALID:
+            return true;
+        case SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE:
+        case SDL_TOUCH_DEVICE_INDIRECT_RELATIVE:
+            return false;
+    }
+    return false;
+}
+
 void SdlInput::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
-    _windowWidth = static_cast<float>(windowWidth > 0 ? windowWidth : 1);
-    _windowHeight = static_cast<float>(windowHeight > 0 ? windowHeight : 1);
-    _drawableWidth = static_cast<float>(drawableWidth > 0 ? drawableWidth : 1);
-    _drawableHeight = static_cast<float>(drawableHeight > 0 ? drawableHeight : 1);
+    const auto atLeastOne = [](int v) { return static_cast<float>(v > 0 ? v : 1); };
+    const float ww = atLeastOne(windowWidth), wh = atLeastOne(windowHeight);
+    const float dw = atLeastOne(drawableWidth), dh = atLeastOne(drawableHeight);
+    if (ww == _windowWidth && wh == _windowHeight && dw == _drawableWidth &&
+        dh == _drawableHeight) {
+        return;
+    }
+    _windowWidth = ww;
+    _windowHeight = wh;
+    _drawableWidth = dw;
+    _drawableHeight = dh;
+    // Nothing moved in the window, but its pixels did.
+    if (_pointerKnown) {
+        _input.ReportMouseMove(WindowToPixels(_pointer.x, _pointer.y));
+    }
+    for (const Finger& f : _fingers) {
+        if (f.down) {
+            _input.ReportFingerMove(
+                static_cast<std::int64_t>(f.id),
+                NormalisedToPixels(f.window.x / _windowWidth, f.window.y / _windowHeight));
+        }
+    }
 }
 
 Vec2 SdlInput::WindowToPixels(float x, float y) const {
@@ -74,6 +119,12 @@ Vec2 SdlInput::NormalisedToPixels(float x, float y) const {
     return {x * _drawableWidth, (1.f - y) * _drawableHeight};
 }
 
+void SdlInput::PointerAt(float x, float y) {
+    _pointerKnown = true;
+    _pointer = {x, y};
+    _input.ReportMouseMove(WindowToPixels(x, y));
+}
+
 void SdlInput::PointerLeft(SDL_Window* window) {
     int gx = 0, gy = 0, wx = 0, wy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
@@ -85,7 +136,51 @@ void SdlInput::PointerLeft(SDL_Window* window) {
         x = -1.f;
         y = -1.f;
     }
-    _input.ReportMouseMove(WindowToPixels(x, y));
+    PointerAt(x, y);
+}
+
+SdlInput::Finger* SdlInput::FindFinger(SDL_FingerID id) {
+    for (Finger& f : _fingers) {
+        if (f.down && f.id == id) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+void SdlInput::HandleFinger(const SDL_TouchFingerEvent& event, Uint32 type) {
+    if (!IsTouchscreen(TypeOfTouchDevice(event.touchId))) {
+        return;  // a trackpad's touches: its pointer comes as mouse events
+    }
+    if (!_touchPresent) {
+        _touchPresent = true;
+        _input.ReportTouchscreenPresent(true);
+    }
+    const Vec2 window{event.x * _windowWidth, event.y * _windowHeight};
+    Finger* kept = FindFinger(event.fingerId);
+    if (type == SDL_FINGERDOWN && kept == nullptr) {
+        for (Finger& f : _fingers) {
+            if (!f.down) {
+                kept = &f;
+                kept->id = event.fingerId;
+                kept->down = true;
+                break;
+            }
+        }
+    }
+    if (kept != nullptr) {
+        kept->window = window;
+        kept->down = type != SDL_FINGERUP;
+    }
+    const Vec2 p = NormalisedToPixels(event.x, event.y);
+    const auto finger = static_cast<std::int64_t>(event.fingerId);
+    if (type == SDL_FINGERDOWN) {
+        _input.ReportFingerDown(finger, p);
+    } else if (type == SDL_FINGERMOTION) {
+        _input.ReportFingerMove(finger, p);
+    } else {
+        _input.ReportFingerUp(finger, p);
+    }
 }
 
 bool SdlInput::Handle(const SDL_Event& event) {
@@ -94,8 +189,7 @@ bool SdlInput::Handle(const SDL_Event& event) {
             if (event.motion.which == SDL_TOUCH_MOUSEID) {
                 return true;  // the touch screen speaks for itself
             }
-            _input.ReportMouseMove(WindowToPixels(static_cast<float>(event.motion.x),
-                                                  static_cast<float>(event.motion.y)));
+            PointerAt(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -104,8 +198,7 @@ bool SdlInput::Handle(const SDL_Event& event) {
             }
             MouseButton button;
             if (ToMouseButton(event.button.button, button)) {
-                _input.ReportMouseMove(WindowToPixels(static_cast<float>(event.button.x),
-                                                      static_cast<float>(event.button.y)));
+                PointerAt(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
                 _input.ReportMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
             }
             return true;
@@ -131,22 +224,9 @@ bool SdlInput::Handle(const SDL_Event& event) {
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            if (!_touchPresent) {
-                _touchPresent = true;
-                _input.ReportTouchscreenPresent(true);
-            }
-            const Vec2 p = NormalisedToPixels(event.tfinger.x, event.tfinger.y);
-            const auto finger = static_cast<std::int64_t>(event.tfinger.fingerId);
-            if (event.type == SDL_FINGERDOWN) {
-                _input.ReportFingerDown(finger, p);
-            } else if (event.type == SDL_FINGERMOTION) {
-                _input.ReportFingerMove(finger, p);
-            } else {
-                _input.ReportFingerUp(finger, p);
-            }
+        case SDL_FINGERUP:
+            HandleFinger(event.tfinger, event.type);
             return true;
-        }
         default:
             return false;
     }
