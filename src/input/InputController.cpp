@@ -211,8 +211,12 @@ bool InputController::HandleTouch() {
         // The first two-finger frame of a gesture only records.
         if (d > 1.f && _lastTouchCount >= 2 && _prevDistance > 1.f) {
             PanByScreenDelta(_prevMid, mid);
-            // About the focus, not the fingers; apart (< 1) is nearer.
-            _camera->ZoomBy(Clamp(_prevDistance / d, 0.8f, 1.25f));
+            // About the focus, not the fingers; apart (< 1) is nearer. Fingers reported absurdly
+            // far apart overflow the distances and give no ratio to zoom by.
+            const float ratio = _prevDistance / d;
+            if (std::isfinite(ratio)) {
+                _camera->ZoomBy(Clamp(ratio, 0.8f, 1.25f));
+            }
         }
         _prevMid = mid;
         _prevDistance = d;
