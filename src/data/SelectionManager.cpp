@@ -1,6 +1,6 @@
 #include "data/SelectionManager.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "entities/Entity.h"
 
@@ -34,11 +34,14 @@ void SelectionManager::BeginSet() {
 }
 
 void SelectionManager::Take(const Host::Ref<Entity>& entity) {
-    if (!entity || std::find(_items.begin(), _items.end(), entity) != _items.end()) {
+    // BeginSet has cleared the flag of everything selected before, so a flag seen here means
+    // this walk took the entity already: one test per entry instead of a search of the list.
+    Entity* e = entity.Get();
+    if (!e || e->Selected()) {
         return;
     }
     _items.push_back(entity);
-    entity->SetSelected(true);
+    e->SetSelected(true);
 }
 
 void SelectionManager::EndSet() {

@@ -40,6 +40,8 @@ public:
 
     // Replaces the selection: deselects the present entries, empties the list, then takes the
     // given entities in order, skipping absent ones and repeats, and raises Changed, always.
+    // Linear in the old and new sizes: a repeat is told by the entity's selected flag, so the
+    // selection must be the only writer of that flag while an entity is in a match.
     template <std::ranges::input_range R>
     requires std::convertible_to<std::ranges::range_reference_t<R>, Host::Ref<Entity>>
     void Set(const R& entities);

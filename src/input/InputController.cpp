@@ -55,6 +55,8 @@ void InputController::Update() {
     if (!_world || !_camera || !_hud || !_placer) {
         return;
     }
+    // Before the keyboard, so that edge scrolling resumes as soon as a drag is known to be over.
+    EndUnheldMouseDrags(false);
     HandleKeyboard();
     const bool touched = HandleTouch();
     const float now = GetScene().GetTime().UnscaledTime();
@@ -62,6 +64,28 @@ void InputController::Update() {
         _lastTouchTime = now;
     } else if (now - _lastTouchTime > TouchMouseGuard) {
         HandleMouse();
+        return;
+    }
+    EndUnheldMouseDrags(true);  // the mouse is held back: its releases of this frame go unseen
+}
+
+void InputController::EndUnheldMouseDrags(bool mouseHeldBack) {
+    const Host::Mouse& mouse = GetScene().System<Host::InputSystem>().GetMouse();
+    // A release in this frame is left to the mouse handling, unless it is held back.
+    const auto over = [&](const Host::ButtonState& b) {
+        return !mouse.Present() ||
+               (mouseHeldBack ? (!b.held || b.released) : (!b.held && !b.released));
+    };
+    if (_lmbDown && over(mouse.Left())) {
+        // No release was handled: the drag selects nothing. A finger's box on screen stays.
+        if (_lmbBoxing && !_touchBoxing) {
+            _hud->SetSelectionRect(std::nullopt);
+        }
+        _lmbDown = false;
+        _lmbBoxing = false;
+    }
+    if (_mmbPan && over(mouse.Middle())) {
+        _mmbPan = false;
     }
 }
 
@@ -183,6 +207,13 @@ void InputController::HandleMouse() {
 bool InputController::HandleTouch() {
     const Host::Touchscreen& touch = GetScene().System<Host::InputSystem>().GetTouchscreen();
     if (!touch.Present()) {
+        // A gesture whose screen went away has no lift to end it: it ends here, with no effect.
+        if (_touchBoxing) {
+            _hud->SetSelectionRect(std::nullopt);
+        }
+        _touchActive = false;
+        _touchBoxing = false;
+        _lastTouchCount = 0;
         return false;
     }
     int count = 0;
@@ -211,8 +242,12 @@ bool InputController::HandleTouch() {
         // The first two-finger frame of a gesture only records.
         if (d > 1.f && _lastTouchCount >= 2 && _prevDistance > 1.f) {
             PanByScreenDelta(_prevMid, mid);
-            // About the focus, not the fingers; apart (< 1) is nearer.
-            _camera->ZoomBy(Clamp(_prevDistance / d, 0.8f, 1.25f));
+            // About the focus, not the fingers; apart (< 1) is nearer. Fingers reported absurdly
+            // far apart overflow the distances and give no ratio to zoom by.
+            const float ratio = _prevDistance / d;
+            if (std::isfinite(ratio)) {
+                _camera->ZoomBy(Clamp(ratio, 0.8f, 1.25f));
+            }
         }
         _prevMid = mid;
         _prevDistance = d;

@@ -65,6 +65,9 @@ private:
 
     void HandleKeyboard();
     void HandleMouse();
+    // Ends the left and middle drags whose button is no longer held where the mouse handling
+    // cannot see the release: the mouse went away, or it is held back this frame (touch).
+    void EndUnheldMouseDrags(bool mouseHeldBack);
     bool HandleTouch();
     void Tap(Vec2 pos);
 

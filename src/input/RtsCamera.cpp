@@ -16,10 +16,19 @@ void RtsCamera::Init(RectF bounds, Vec3 focus) {
 }
 
 void RtsCamera::PanBy(Vec3 delta) {
+    // A non-finite step is no pan (a NaN focus would stick for the rest of the match); y never
+    // matters.
+    if (!std::isfinite(delta.x) || !std::isfinite(delta.z)) {
+        return;
+    }
     _focus = Clamp(_focus + delta);
 }
 
 void RtsCamera::ZoomBy(float factor) {
+    // Only a finite positive factor is a zoom; anything else would leave no distance to recover.
+    if (!std::isfinite(factor) || !(factor > 0.f)) {
+        return;
+    }
     _distance = Host::Clamp(_distance * factor, minDistance, maxDistance);
 }
 
@@ -44,9 +53,18 @@ bool RtsCamera::ScreenToGround(Vec2 screen, Vec3& point) const {
     return true;
 }
 
+namespace {
+
+// v limited to [lo, hi]; NaN counts as below the range, so that no NaN ever gets through.
+float ClampAxis(float v, float lo, float hi) {
+    return !(v >= lo) ? lo : (v > hi ? hi : v);
+}
+
+}  // namespace
+
 Vec3 RtsCamera::Clamp(Vec3 focus) const {
-    return {Host::Clamp(focus.x, _bounds.XMin(), _bounds.XMax()), 0.f,
-            Host::Clamp(focus.z, _bounds.YMin(), _bounds.YMax())};
+    return {ClampAxis(focus.x, _bounds.XMin(), _bounds.XMax()), 0.f,
+            ClampAxis(focus.z, _bounds.YMin(), _bounds.YMax())};
 }
 
 void RtsCamera::Apply() {

@@ -25,9 +25,11 @@ public:
     // world Z, width along X, height along Z), clamps and stores the focus and places the camera
     // at once. Distance is kept; a second Init replaces camera, rectangle and focus.
     void Init(RectF bounds, Vec3 focus);
-    // Focus = the clamp of Focus + delta; delta.y has no effect.
+    // Focus = the clamp of Focus + delta; delta.y has no effect. A delta whose x or z is not
+    // finite is ignored.
     void PanBy(Vec3 delta);
-    // Distance x factor, limited to [minDistance, maxDistance].
+    // Distance x factor, limited to [minDistance, maxDistance]. A factor that is not finite and
+    // positive is ignored.
     void ZoomBy(float factor);
     // The ground point (plane y = 0) under a screen point (pixels, origin bottom-left) through
     // the camera's current pose; false with point = (0, 0, 0) when the ray runs parallel to the

@@ -45,8 +45,8 @@ TEST_F(SelectionTest, SetKeepsOrderDropsRepeatsAndAbsentEntries) {
         std::vector<int> selected;
     };
     const Case cases[] = {
-        {{0, 1, 0}, {0, 1}}, {{2, 0}, {2, 0}}, {{3, 1, 4, 2}, {1, 2}}, {{}, {}},
-        {{3, 4}, {}},        {{1, 1, 1}, {1}},
+        {{0, 1, 0}, {0, 1}}, {{2, 0}, {2, 0}}, {{3, 1, 4, 2}, {1, 2}},          {{}, {}},
+        {{3, 4}, {}},        {{1, 1, 1}, {1}}, {{1, 2, 1, 0, 2, 0}, {1, 2, 0}},
     };
     for (const Case& c : cases) {
         std::vector<Host::Ref<Entity>> given;
