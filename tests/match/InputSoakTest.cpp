@@ -6,6 +6,7 @@
 // books balance (nothing is made; what is lost is at most the cargo that vanished that frame).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -41,17 +42,36 @@ public:
     Player(LiveMatch& match, Host::VirtualInput& input)
         : _match(match), _input(input), _rng(Seed) {}
 
-    // One frame's worth of input: up to six changes, reported in order.
-    void Act() {
-        const int changes = Int(0, 6);
-        for (int i = 0; i < changes; ++i) {
-            Change();
+    // Phases of ten seconds take turns: the mouse and keyboard alone, the touch screen alone (it
+    // keeps the mouse silent while it is busy), and both at once. Within a phase, as a player's
+    // hands go: most frames bring nothing, one in five a burst of up to six changes, a few a whole
+    // gesture (a build, a training, an aimed click or tap, a right click).
+    void Act(int frame) {
+        _phase = static_cast<Phase>((frame / 600) % 3);
+        const int roll = Int(0, 99);
+        if (roll >= 97) {
+            Gesture();
+        } else if (roll >= 77) {
+            for (int i = Int(1, 6); i > 0; --i) {
+                _phase == Phase::Mouse || (_phase == Phase::Both && Int(0, 1) == 0) ? Desk()
+                                                                                    : Finger();
+            }
         }
         if (Int(0, 400) == 0) {
             Resize();
         }
         if (Int(0, 300) == 0) {
             TimeScale();
+        }
+        if (Int(0, 500) == 0) {
+            const bool present = Int(0, 2) != 0;
+            Int(0, 1) == 0 ? _input.SetMousePresent(present)
+                           : _input.SetTouchscreenPresent(present);
+            _last = present ? "a device comes" : "a device goes";
+        }
+        if (frame % 600 == 0) {
+            _input.SetMousePresent(true);
+            _input.SetTouchscreenPresent(_phase != Phase::Mouse);
         }
     }
 
@@ -65,8 +85,11 @@ public:
     std::string Describe() const { return _last; }
 
 private:
-    void Change() {
-        switch (Int(0, 13)) {
+    enum class Phase { Mouse, Touch, Both };
+
+    // One change of the mouse or the keyboard.
+    void Desk() {
+        switch (Int(0, 5)) {
             case 0:
             case 1:
                 _input.MoveMouse(Point());
@@ -83,48 +106,100 @@ private:
                 _input.Scroll(Int(0, 1) == 0 ? Float(-200.f, 200.f) : Float(-0.02f, 0.02f));
                 _last = "wheel";
                 break;
-            case 5: {
+            default: {
                 const auto k =
                     static_cast<Host::Key>(Int(0, static_cast<int>(Host::Key::Count) - 1));
-                Int(0, 1) == 0 ? _input.Press(k) : _input.Release(k);
+                Int(0, 3) == 0 ? _input.Press(k) : _input.Release(k);  // short holds
                 _last = "key";
                 break;
             }
-            case 6:
-            case 7:
-                // Low ids, so a quick second tap often reuses the first one's.
-                _input.FingerDown(Int(0, 2), Point());
+        }
+    }
+
+    // One change of a finger; low ids, so a quick second tap often reuses the first one's.
+    void Finger() {
+        const int id = Int(0, 2);
+        switch (Int(0, 4)) {
+            case 0:
+            case 1:
+                _input.FingerDown(id, Point());
                 _last = "finger down";
                 break;
-            case 8:
-                _input.FingerMove(Int(0, 2), Point());
+            case 2:
+                _input.FingerMove(id, Point());
                 _last = "finger move";
                 break;
-            case 9:
-            case 10:
-                _input.FingerUp(Int(0, 2));
+            default:
+                _input.FingerUp(id);
                 _last = "finger up";
                 break;
-            case 11:
-                // A click on a display button or on a unit: builds, trains, selections.
-                _input.MoveMouse(Int(0, 1) == 0 ? WidgetPoint() : UnitPoint());
-                _input.Press(Host::MouseButton::Left);
-                _input.Release(Host::MouseButton::Left);
-                _last = "aimed click";
-                break;
-            case 12:
-                if (Int(0, 20) == 0) {
-                    const bool mouse = Int(0, 1) == 0;
-                    const bool present = Int(0, 2) != 0;
-                    mouse ? _input.SetMousePresent(present) : _input.SetTouchscreenPresent(present);
-                    _last = "device presence";
+        }
+    }
+
+    void Gesture() {
+        const Host::Screen& screen = _match.scene.System<Host::Screen>();
+        const auto w = static_cast<float>(screen.Width());
+        const auto h = static_cast<float>(screen.Height());
+        const Vec2 overView[] = {{w * 0.01f, h * 0.95f}, {w * 0.99f, h * 0.25f}};
+        const Vec2 onMap{Float(w * 0.2f, w * 0.8f), Float(h * 0.3f, h * 0.8f)};
+        const bool touch = _phase == Phase::Touch || (_phase == Phase::Both && Int(0, 1) == 0);
+        switch (Int(0, 3)) {
+            case 0: {
+                // A build: a box over the whole view (between the top bar and the panels), a
+                // build button, the site; by touch the placement panel's "Build" confirms.
+                Press(overView[0], overView[1], touch);
+                const Vec2 button = WidgetPoint(Int(0, 2));
+                Press(button, button, touch);
+                Press(onMap, onMap, touch);
+                if (touch) {
+                    const Vec2 confirm = WidgetPoint(6);
+                    Press(confirm, confirm, true);
                 }
+                _last = "a build";
                 break;
+            }
+            case 1: {
+                // A training: the main base, a train button.
+                const Host::Ref<Building> base = _match.MainBase();
+                const Vec2 at = base ? ScreenOf(base->GetTransform().Position()) : Point();
+                Press(at, at, touch);
+                const Vec2 button = WidgetPoint(Int(0, 1));
+                Press(button, button, touch);
+                _last = "a training";
+                break;
+            }
+            case 2: {
+                const Vec2 at = Int(0, 2) != 0 ? WidgetPoint() : UnitPoint();
+                Press(at, at, touch);
+                _last = "an aimed press";
+                break;
+            }
             default:
-                _input.SetTouchscreenPresent(true);
-                _last = "touch screen present";
+                if (touch) {
+                    Press(onMap, onMap, true);  // with units selected a tap orders them
+                } else {
+                    _input.MoveMouse(onMap);
+                    _input.Press(Host::MouseButton::Right);
+                    _input.Release(Host::MouseButton::Right);
+                }
+                _last = "an order";
                 break;
         }
+    }
+
+    // Down at one point and up at another, all before the next frame: the left button, or a
+    // finger with the lowest id.
+    void Press(Vec2 down, Vec2 up, bool touch) {
+        if (touch) {
+            _input.FingerDown(0, down);
+            _input.FingerMove(0, up);
+            _input.FingerUp(0);
+            return;
+        }
+        _input.MoveMouse(down);
+        _input.Press(Host::MouseButton::Left);
+        _input.MoveMouse(up);
+        _input.Release(Host::MouseButton::Left);
     }
 
     void Resize() {
@@ -160,8 +235,9 @@ private:
         }
     }
 
-    Vec2 WidgetPoint() {
-        const Host::Ref<Host::Object> object = _match.scene.Find(Widgets[Int(0, 7)]);
+    Vec2 WidgetPoint() { return WidgetPoint(Int(0, 7)); }
+    Vec2 WidgetPoint(int widget) {
+        const Host::Ref<Host::Object> object = _match.scene.Find(Widgets[widget]);
         if (!object) {
             return Point();
         }
@@ -171,14 +247,20 @@ private:
 
     Vec2 UnitPoint() {
         const std::vector<Host::Ref<Worker>> workers = _match.Workers();
-        const Host::Ref<Host::Object> cam = _match.scene.Find("Main Camera");
-        if (workers.empty() || !cam) {
+        if (workers.empty()) {
             return Point();
         }
         const Host::Ref<Worker>& w =
             workers[static_cast<std::size_t>(Int(0, static_cast<int>(workers.size()) - 1))];
-        const Vec3 s = cam->GetComponent<Host::Camera>()->WorldToScreenPoint(
-            w->GetTransform().Position() + Vec3(0.f, 0.6f, 0.f));
+        return ScreenOf(w->GetTransform().Position() + Vec3(0.f, 0.6f, 0.f));
+    }
+
+    Vec2 ScreenOf(Vec3 world) {
+        const Host::Ref<Host::Object> cam = _match.scene.Find("Main Camera");
+        if (!cam) {
+            return Point();
+        }
+        const Vec3 s = cam->GetComponent<Host::Camera>()->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
 
@@ -189,6 +271,7 @@ private:
     Host::VirtualInput& _input;
     std::mt19937 _rng;
     std::string _last;
+    Phase _phase = Phase::Mouse;
     int _restoreIn = 0;
 };
 
@@ -230,8 +313,12 @@ TEST(InputSoakTest, RandomInputKeepsTheBoxTheCameraAndTheBooksSound) {
     const Host::InputSystem& devices = match.scene.System<Host::InputSystem>();
 
     int boxes = 0;
+    int framesWithUnits = 0;
+    int messages = 0;
+    int mostCommitted = 0;
+    match.World().MessagePosted().Subscribe([&](const std::string&) { ++messages; });
     for (int frame = 0; frame < Frames; ++frame) {
-        player.Act();
+        player.Act(frame);
         const int cargo[2] = {CargoOf(match, ResourceType::Minerals),
                               CargoOf(match, ResourceType::Gas)};
         const int before[2] = {Unaccounted(ledger, ResourceType::Minerals),
@@ -246,6 +333,8 @@ TEST(InputSoakTest, RandomInputKeepsTheBoxTheCameraAndTheBooksSound) {
             (devices.GetMouse().Present() && devices.GetMouse().Left().held) ||
             (devices.GetTouchscreen().Present() && devices.GetTouchscreen().PressedCount() > 0);
         boxes += boxShown ? 1 : 0;
+        framesWithUnits += match.World().Selection().Units().empty() ? 0 : 1;
+        mostCommitted = std::max(mostCommitted, ledger.Committed(ResourceType::Minerals));
         ASSERT_TRUE(!boxShown || held) << "a selection box with no button or finger down";
 
         const Vec3 focus = rig->Focus();
@@ -270,4 +359,7 @@ TEST(InputSoakTest, RandomInputKeepsTheBoxTheCameraAndTheBooksSound) {
     }
     // The run exercised what it checks.
     EXPECT_GT(boxes, 0);
+    EXPECT_GT(framesWithUnits, 0);
+    EXPECT_GT(messages, 0) << "no order was refused";
+    EXPECT_GT(mostCommitted, 0) << "nothing was bought";
 }
