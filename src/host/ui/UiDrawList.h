@@ -71,7 +71,8 @@ struct UiQuad {
 struct UiDrawList {
     std::vector<UiQuad> quads;
     // The atlas the glyph quads refer to; nullptr when the list holds no glyphs. Owned by the
-    // built-in font, which lives as long as the program.
+    // texts' font (the built-in font's is GlyphAtlas::Shared(), which lives as long as the
+    // program).
     const UiAtlasImage* atlas = nullptr;
 
     void Clear() {
