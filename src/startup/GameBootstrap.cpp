@@ -22,6 +22,7 @@
 #include "host/navigation/NavMesh.h"
 #include "host/navigation/NavMeshSurface.h"
 #include "host/render/Camera.h"
+#include "host/render/Mesh.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/Primitive.h"
 #include "hud/Hud.h"
@@ -46,6 +47,36 @@ constexpr float SpawnJitter = 0.6f;
 // The starting workers spawn beside the main base, on ground at most this far from it.
 constexpr float BaseGroundReach = 6.f;
 
+// The first unit type the race can field (its workers, or trained by its town hall or by what
+// its workers build) whose body shape is not a primitive; nullptr when there is none.
+const UnitDef* UnitWithoutPrimitiveShape(const RaceDef& race) {
+    const auto bad = [](const std::shared_ptr<UnitDef>& unit) {
+        return unit && !Host::Mesh::Has(unit->shape);
+    };
+    if (bad(race.worker)) {
+        return race.worker.get();
+    }
+    const auto producedBy = [&](const std::shared_ptr<BuildingDef>& building) -> const UnitDef* {
+        if (building) {
+            for (const std::shared_ptr<UnitDef>& unit : building->produces) {
+                if (bad(unit)) {
+                    return unit.get();
+                }
+            }
+        }
+        return nullptr;
+    };
+    if (const UnitDef* unit = producedBy(race.townHall)) {
+        return unit;
+    }
+    for (const std::shared_ptr<BuildingDef>& building : race.workerBuilds) {
+        if (const UnitDef* unit = producedBy(building)) {
+            return unit;
+        }
+    }
+    return nullptr;
+}
+
 // What a configuration lacks for a match to be built from it, or asks beyond what the host can
 // hold; the first problem found, or nothing. Building stops before anything is made, so no
 // half-built world is left behind.
@@ -66,6 +97,10 @@ std::optional<std::string> ConfigProblem(const GameConfig* config) {
     }
     if (!race->worker && race->startingWorkers > 0) {
         return "GameBootstrap: race has no worker type.";
+    }
+    // A body drawn with a shape the renderer does not have would draw nothing.
+    if (const UnitDef* unit = UnitWithoutPrimitiveShape(*race)) {
+        return "GameBootstrap: the unit type \"" + unit->Name() + "\" has no primitive shape.";
     }
     // The ground is baked at the surface's default settings.
     const Vec2 size = config->mapSize;

@@ -158,6 +158,15 @@ TEST_F(GameBootstrapTest, AnIncompleteConfigLogsOneErrorAndBuildsNothing) {
              d.Race->startingWorkers = 1;
          },
          "GameBootstrap: race has no worker type."},
+        {"a worker shaped like no primitive",
+         [](DefaultDefSet& d, GameBootstrap&) { d.Worker->shape = PrimitiveKind(42); },
+         "GameBootstrap: the unit type \"Worker\" has no primitive shape."},
+        {"a worker shaped below the first primitive",
+         [](DefaultDefSet& d, GameBootstrap&) { d.Worker->shape = PrimitiveKind(-1); },
+         "GameBootstrap: the unit type \"Worker\" has no primitive shape."},
+        {"a soldier shaped one past the last primitive",
+         [](DefaultDefSet& d, GameBootstrap&) { d.Soldier->shape = PrimitiveKind(6); },
+         "GameBootstrap: the unit type \"Soldier\" has no primitive shape."},
     };
     ExpectRefused(cases);
 }

@@ -24,18 +24,23 @@ std::array<Mesh, Mesh::KindCount> EveryKind(F&& build) {
             build(PrimitiveKind::Plane),    build(PrimitiveKind::Quad)};
 }
 
+const Mesh& Empty() {
+    static const Mesh empty{};
+    return empty;
+}
+
 }  // namespace
 
 const Mesh& Mesh::Get(PrimitiveKind kind) {
     static const auto meshes = EveryKind([](PrimitiveKind k) {
         return Build(k, {Segments, CylinderSegments, CapRings, SphereRings});
     });
-    return meshes[static_cast<std::size_t>(kind)];
+    return Has(kind) ? meshes[static_cast<std::size_t>(kind)] : Empty();
 }
 
 const Mesh& Mesh::ShadowCaster(PrimitiveKind kind) {
     static const auto meshes = EveryKind([](PrimitiveKind k) { return Build(k, {8, 8, 1, 4}); });
-    return meshes[static_cast<std::size_t>(kind)];
+    return Has(kind) ? meshes[static_cast<std::size_t>(kind)] : Empty();
 }
 
 Vec3 Mesh::BoundsMin() const {

@@ -19,6 +19,12 @@ class Mesh {
 public:
     static constexpr int KindCount = 6;
 
+    // Whether `kind` is one of the KindCount primitives (a record may hold any 32-bit number).
+    static constexpr bool Has(PrimitiveKind kind) {
+        return static_cast<int>(kind) >= 0 && static_cast<int>(kind) < KindCount;
+    }
+
+    // An unknown kind (see Has) gets an empty mesh: nothing to draw, radius 0.
     static const Mesh& Get(PrimitiveKind kind);
     // The same shape with fewer sides, for the shadow map: a shadow's outline needs less
     // detail than the lit surface, and every caster is drawn a second time there.

@@ -1,6 +1,7 @@
 #pragma once
 // Makes a placeholder primitive: a top-level object named after its kind ("Cube", ...) with a
-// MeshRenderer and the collider that fits the shape (box, sphere or capsule).
+// MeshRenderer and the collider that fits the shape (box, sphere or capsule). A kind outside the
+// primitives (see Mesh::Has) makes a "Primitive" with no collider, whose renderer draws nothing.
 #include "host/core/Math.h"
 #include "host/core/Ref.h"
 #include "host/render/PrimitiveKind.h"

@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "host/core/Log.h"
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
 #include "host/render/Camera.h"
@@ -226,6 +228,16 @@ void RenderRegistry::CollectInstances() {
     for (std::uint32_t i = 0; i < _renderers.size(); ++i) {
         const MeshRenderer* r = _renderers[i].Get();
         if (r == nullptr || !r->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (!Mesh::Has(r->Mesh())) {
+            // Nothing to draw it with; said once, not every frame.
+            if (!_warnedUnknownMesh) {
+                _warnedUnknownMesh = true;
+                Log::Warning("RenderRegistry: a renderer on \"" + r->GetObject().Name() +
+                             "\" names no primitive mesh (" +
+                             std::to_string(static_cast<int>(r->Mesh())) + "); it is not drawn.");
+            }
             continue;
         }
         const Material* material = r->SharedMaterial().Get();

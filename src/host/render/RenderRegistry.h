@@ -7,6 +7,7 @@
 //     matrix and its shared material's colour (Material::Default() when it has none), left out
 //     of the main pass when its bounding sphere is outside the camera's view and out of the
 //     shadow pass when it is outside the shadow map's box;
+//     A renderer whose mesh is not a primitive kind is left out (with one warning per scene);
 //   - the main camera's view (absent without a main camera: nothing of the scene is drawn);
 //   - the first active directional light as the sun, or the default sun.
 // Nothing is allocated once the buffers have grown to the scene's size.
@@ -73,6 +74,7 @@ private:
     std::vector<Entry> _entries;
     std::vector<Entry> _translucent;
     DrawList _list;
+    bool _warnedUnknownMesh = false;
 };
 
 }  // namespace VellmoorApp::Host

@@ -44,24 +44,36 @@ void Text::Prepare(const RectF& pixelRect, float scale) {
     const int pixelSize = std::max(1, static_cast<int>(std::lround(_fontSize * scale)));
     const Vec2 size(pixelRect.width, pixelRect.height);
     const Rgba color = DrawColor();
-    if (!_dirty && pixelSize == _laidPixelSize && size == _laidSize && color == _laidColor) {
+    const GlyphAtlas* atlas = _font ? &_font->Atlas() : nullptr;
+    const std::uint64_t generation = atlas ? atlas->Image().generation : 0;
+    if (!_dirty && pixelSize == _laidPixelSize && size == _laidSize && color == _laidColor &&
+        generation == _laidGeneration) {
         return;
     }
+    // Above the largest size the font rasterises, the text is laid out at that size in a
+    // rectangle shrunk to match, and drawn magnified.
+    const int rasterSize = std::min(pixelSize, Font::MaxPixelSize);
+    _magnify = static_cast<float>(pixelSize) / static_cast<float>(rasterSize);
     TextSettings s;
     s.font = _font.get();
-    s.pixelSize = pixelSize;
+    s.pixelSize = rasterSize;
     s.alignment = _alignment;
     s.wrap = _wrap;
     s.vertical = _vertical;
     s.richText = _richText;
     s.color = color;
-    s.size = size;
+    s.size = size / _magnify;
     _layout.Build(_text, s);
+    if (atlas && atlas->Image().generation != generation) {
+        // The atlas was cleared while glyphs were added: those placed before are gone.
+        _layout.Build(_text, s);
+    }
     _dirty = false;
     _quadsValid = false;
     _laidPixelSize = pixelSize;
     _laidSize = size;
     _laidColor = color;
+    _laidGeneration = atlas ? atlas->Image().generation : 0;
 }
 
 const TextLayout& Text::Layout() {
@@ -74,18 +86,23 @@ const TextLayout& Text::Layout() {
 }
 
 void Text::Emit(UiDrawList& list, const RectF& pixelRect) const {
-    const UiAtlasImage& atlas = GlyphAtlas::Shared().Image();
+    if (!_font) {
+        return;
+    }
+    const UiAtlasImage& atlas = _font->Atlas().Image();
     // Whole pixels keep the glyphs crisp: the atlas holds them pixel-aligned.
     const Vec2 origin(std::round(pixelRect.x), std::round(pixelRect.y));
     if (!_quadsValid || origin != _quadsOrigin || atlas.height != _quadsAtlasHeight) {
         const float invW = 1.f / static_cast<float>(atlas.width);
         const float invH = 1.f / static_cast<float>(atlas.height);
+        const float k = _magnify;
         _quads.clear();
         for (const TextLayout::PlacedGlyph& g : _layout.Glyphs()) {
             UiQuad q;
             q.kind = UiQuadKind::Glyph;
-            q.rect = {origin.x + std::round(g.position.x), origin.y + std::round(g.position.y),
-                      static_cast<float>(g.width), static_cast<float>(g.height)};
+            q.rect = {origin.x + std::round(g.position.x * k),
+                      origin.y + std::round(g.position.y * k), static_cast<float>(g.width) * k,
+                      static_cast<float>(g.height) * k};
             q.color = g.color;
             q.uvTopLeft = {static_cast<float>(g.atlasX) * invW,
                            static_cast<float>(g.atlasY) * invH};

@@ -1,8 +1,12 @@
 #pragma once
 // A text label: laid out in its rectangle with the font at the font size times the canvas scale,
-// rounded to whole pixels (see TextLayout for wrapping, overflow and colour markup). Not a
-// press target unless made one. The layout is kept until the text, a setting, the colour or
-// the rectangle's pixel size changes, so a steady label costs nothing to draw again.
+// rounded to whole pixels (see TextLayout for wrapping, overflow and colour markup). Above the
+// font's largest pixel size it is laid out at that size and its glyphs drawn magnified. Not a
+// press target unless made one. The layout is kept until the text, a setting, the colour, the
+// rectangle's pixel size or the font atlas's generation changes, so a steady label costs
+// nothing to draw again. Its glyph quads sample its font's atlas: the labels of one draw list
+// share one atlas.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,8 +38,10 @@ public:
     bool RichText() const { return _richText; }
     void SetRichText(bool rich);
 
-    // The layout for its rectangle on the current screen (laid out now when out of date).
+    // The layout for its rectangle on the current screen (laid out now when out of date), in
+    // pixels of the rasterised size: Magnification() screen pixels each.
     const TextLayout& Layout();
+    float Magnification() const { return _magnify; }
 
     void Prepare(const RectF& pixelRect, float scale) override;
     void Emit(UiDrawList& list, const RectF& pixelRect) const override;
@@ -62,6 +68,8 @@ private:
     int _laidPixelSize = 0;
     Vec2 _laidSize{-1.f};
     Rgba _laidColor;
+    std::uint64_t _laidGeneration = 0;
+    float _magnify = 1.f;
     // The quads of the last Emit, reused while the layout, the rectangle's pixel origin and the
     // atlas size stay as they were.
     mutable std::vector<UiQuad> _quads;

@@ -19,12 +19,38 @@ namespace VellmoorApp::Host {
 // An 8-bit alpha (coverage) image that holds every rasterised glyph. Rows run from the top of
 // the image down: pixel (x, y) is pixels[y * width + x], and texture coordinates are
 // (x / width, y / height), so row 0 uploads as texture row 0. The image grows as glyphs are
-// added; version changes whenever its size or its pixels change (a renderer re-uploads then).
+// added; version changes whenever its size or its pixels change, and each row keeps the version
+// it last changed at, so a renderer that holds the image at some version uploads only the rows
+// changed since (all of it when the size changed). The generation changes when the image is
+// cleared: every glyph placed in it before is gone.
 struct UiAtlasImage {
+    struct Rows {
+        int first = 0;
+        int count = 0;  // 0: nothing changed
+    };
+
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;  // width * height bytes
     std::uint64_t version = 0;
+    std::uint64_t generation = 0;
+    std::vector<std::uint64_t> rowVersions;  // height entries
+
+    // The smallest run of rows holding every row changed after `version`.
+    Rows ChangedSince(std::uint64_t since) const {
+        Rows r;
+        int last = -1;
+        for (int y = 0; y < static_cast<int>(rowVersions.size()); ++y) {
+            if (rowVersions[static_cast<std::size_t>(y)] > since) {
+                if (last < 0) {
+                    r.first = y;
+                }
+                last = y;
+            }
+        }
+        r.count = last < 0 ? 0 : last - r.first + 1;
+        return r;
+    }
 };
 
 enum class UiQuadKind : std::uint8_t {
@@ -45,7 +71,8 @@ struct UiQuad {
 struct UiDrawList {
     std::vector<UiQuad> quads;
     // The atlas the glyph quads refer to; nullptr when the list holds no glyphs. Owned by the
-    // built-in font, which lives as long as the program.
+    // texts' font (the built-in font's is GlyphAtlas::Shared(), which lives as long as the
+    // program).
     const UiAtlasImage* atlas = nullptr;
 
     void Clear() {

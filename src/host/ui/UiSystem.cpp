@@ -118,8 +118,12 @@ void UiSystem::Collect() {
 const UiDrawList& UiSystem::BuildDrawList(Scene&) {
     Collect();
     // Every text is laid out (and its glyphs rasterised) before any quad takes atlas coordinates.
-    for (const Drawn& d : _drawn) {
-        d.graphic->Prepare(d.pixels, d.scale);
+    // Twice: a text laid out early loses its glyphs when a later one fills the atlas and it is
+    // cleared; the second pass lays out only those again, and costs a steady frame a compare.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Drawn& d : _drawn) {
+            d.graphic->Prepare(d.pixels, d.scale);
+        }
     }
     _list.Clear();
     for (const Drawn& d : _drawn) {

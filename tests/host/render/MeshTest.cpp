@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -100,5 +101,21 @@ TEST(Mesh, FlatShapesFaceTheirStatedWay) {
     }
     for (const MeshVertex& vertex : Mesh::Get(PrimitiveKind::Quad).Vertices()) {
         ExpectNear(vertex.normal, {0.f, 0.f, -1.f}, "quad faces -Z");
+    }
+}
+
+TEST(Mesh, AKindOutsideThePrimitivesHasAnEmptyMesh) {
+    for (PrimitiveKind kind : AllKinds) {
+        EXPECT_TRUE(Mesh::Has(kind));
+    }
+    for (const int bad : {6, 42, -1, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(bad);
+        const auto kind = static_cast<PrimitiveKind>(bad);
+        EXPECT_FALSE(Mesh::Has(kind));
+        for (const Mesh* mesh : {&Mesh::Get(kind), &Mesh::ShadowCaster(kind)}) {
+            EXPECT_TRUE(mesh->Vertices().empty());
+            EXPECT_TRUE(mesh->Indices().empty());
+            EXPECT_EQ(mesh->Radius(), 0.f);
+        }
     }
 }

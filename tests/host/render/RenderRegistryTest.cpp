@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
+#include "host/core/LogCapture.h"
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
 #include "host/core/Screen.h"
@@ -264,6 +266,27 @@ TEST(RenderRegistry, PrimitivesRegisterThemselves) {
     s.scene.Destroy(cube);
     s.Frame();
     EXPECT_EQ(s.registry.RendererCount(), 0u);
+}
+
+TEST(RenderRegistry, AKindOutsideThePrimitivesIsNotDrawnAndSaidOnce) {
+    for (const int bad : {6, 42, -1, 256, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(bad);
+        const auto kind = static_cast<PrimitiveKind>(bad);
+        RenderScene s;
+        s.Add(PrimitiveKind::Cube, {0.f, 0.f, 0.f});
+        Ref<Object> made = Primitive::Create(s.scene, kind);
+        EXPECT_EQ(made->Name(), "Primitive");
+        s.Add(PrimitiveKind::Sphere, {1.f, 0.f, 0.f})->SetMesh(kind);
+        LogCapture log;
+        for (int frame = 0; frame < 3; ++frame) {
+            const DrawList& list = s.Frame();
+            ASSERT_EQ(list.Batches().size(), 1u);
+            EXPECT_EQ(list.Batches()[0].mesh, PrimitiveKind::Cube);
+            EXPECT_EQ(InstanceCount(list), 1u);
+        }
+        EXPECT_EQ(log.Warnings().size(), 1u);
+        EXPECT_TRUE(log.Errors().empty());
+    }
 }
 
 TEST(RenderRegistry, TheShadowMapCoversWhatTheCameraSeesOfTheGround) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,27 @@ TextSettings Settings(Vec2 size, int pixelSize = 20) {
     s.size = size;
     s.color = {1, 1, 1, 1};
     return s;
+}
+
+// The built-in font over an atlas of its own, so what other tests rasterised is not in it.
+struct OwnFont {
+    GlyphAtlas atlas;
+    std::shared_ptr<Font> font = std::make_shared<Font>(Font::BuiltInData(), atlas);
+};
+
+// Atlas pixels above half coverage in a glyph quad's rectangle of the atlas.
+int InkUnder(const UiQuad& q, const UiAtlasImage& atlas) {
+    const int x0 = static_cast<int>(std::lround(q.uvTopLeft.x * atlas.width));
+    const int y0 = static_cast<int>(std::lround(q.uvTopLeft.y * atlas.height));
+    const int x1 = static_cast<int>(std::lround(q.uvBottomRight.x * atlas.width));
+    const int y1 = static_cast<int>(std::lround(q.uvBottomRight.y * atlas.height));
+    int ink = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, atlas.height); ++y) {
+        for (int x = std::max(x0, 0); x < std::min(x1, atlas.width); ++x) {
+            ink += atlas.pixels[static_cast<std::size_t>(y) * atlas.width + x] > 128;
+        }
+    }
+    return ink;
 }
 
 std::vector<std::string> Lines(const TextLayout& layout) {
@@ -76,6 +99,72 @@ TEST(GlyphAtlas, GrowsWithoutMovingWhatItHolds) {
     EXPECT_EQ(atlas.Image().pixels.size(),
               static_cast<std::size_t>(atlas.Image().width) * atlas.Image().height);
     EXPECT_EQ(atlas.PixelsAt(first)[0], 255);
+}
+
+TEST(GlyphAtlas, StaysWithinTheDeviceLimit) {
+    struct Case {
+        int deviceLimit;
+        int maxHeight;  // InitialHeight doubled as often as fits, never below it
+    };
+    for (const Case c : {Case{2048, 2048}, Case{1000, 512}, Case{100, 256}, Case{16384, 16384}}) {
+        SCOPED_TRACE(c.deviceLimit);
+        GlyphAtlas atlas;
+        atlas.SetDeviceLimit(c.deviceLimit);
+        EXPECT_EQ(atlas.MaxHeight(), c.maxHeight);
+        const std::uint64_t generation = atlas.Image().generation;
+        GlyphAtlas::Slot first = atlas.Reserve(200, 200);
+        atlas.PixelsAt(first)[0] = 255;
+        // Twice what the image can hold at its largest: filled, then cleared and filled again.
+        const int fill = 2 * (c.maxHeight / 202) * (GlyphAtlas::Width / 202) + 2;
+        for (int i = 0; i < fill; ++i) {
+            const GlyphAtlas::Slot s = atlas.Reserve(200, 200);
+            EXPECT_LE(s.y + 200, atlas.Image().height);
+        }
+        EXPECT_EQ(atlas.Image().height, c.maxHeight);
+        EXPECT_EQ(atlas.Image().pixels.size(),
+                  static_cast<std::size_t>(GlyphAtlas::Width) * c.maxHeight);
+        EXPECT_GT(atlas.Image().generation, generation);
+        EXPECT_EQ(atlas.PixelsAt(first)[0], 0) << "cleared with everything it held";
+        // Taller than the image at its largest: clipped to it.
+        const GlyphAtlas::Slot tall = atlas.Reserve(10, 100000);
+        EXPECT_GE(tall.y, 0);
+        EXPECT_LE(tall.y, GlyphAtlas::Padding);
+    }
+
+    // A device found smaller than the image already grown: the image shrinks to it, cleared.
+    GlyphAtlas atlas;
+    for (int i = 0; i < 12; ++i) {
+        atlas.Reserve(200, 200);
+    }
+    ASSERT_EQ(atlas.Image().height, 2048);
+    const std::uint64_t generation = atlas.Image().generation;
+    atlas.SetDeviceLimit(1024);
+    EXPECT_EQ(atlas.Image().height, 1024);
+    EXPECT_EQ(atlas.Image().pixels.size(), static_cast<std::size_t>(GlyphAtlas::Width) * 1024);
+    EXPECT_EQ(atlas.Image().rowVersions.size(), 1024u);
+    EXPECT_GT(atlas.Image().generation, generation);
+}
+
+TEST(GlyphAtlas, TellsWhichRowsChanged) {
+    OwnFont own;
+    const UiAtlasImage& image = own.atlas.Image();
+    EXPECT_EQ(image.ChangedSince(image.version).count, 0);
+    const std::uint64_t before = image.version;
+    const Font::Glyph& w = own.font->GetGlyph(U'W', 30);
+    const UiAtlasImage::Rows rows = image.ChangedSince(before);
+    EXPECT_EQ(rows.first, w.atlasY);
+    EXPECT_EQ(rows.count, w.height);
+    // A second glyph in the same shelf: only its rows since the first.
+    const std::uint64_t afterW = image.version;
+    const Font::Glyph& dot = own.font->GetGlyph(U'.', 30);
+    EXPECT_EQ(image.ChangedSince(afterW).first, dot.atlasY);
+    EXPECT_EQ(image.ChangedSince(afterW).count, dot.height);
+    EXPECT_EQ(image.ChangedSince(before).first, std::min(w.atlasY, dot.atlasY));
+    // Asked again, nothing is rasterised: nothing changed.
+    const std::uint64_t afterDot = image.version;
+    own.font->GetGlyph(U'W', 30);
+    EXPECT_EQ(image.version, afterDot);
+    EXPECT_EQ(image.ChangedSince(afterDot).count, 0);
 }
 
 TEST(TextLayout, WrapsAtSpacesAndBreaksOverlongWords) {
@@ -265,15 +354,120 @@ TEST(TextLabel, DrawsGlyphQuadsAtTheCanvasScale) {
 
 TEST(TextLabel, AtlasVersionChangesOnlyWhenGlyphsAreAdded) {
     UiScene ui;
+    OwnFont own;  // nothing another test rasterised is in it
     auto text = ui.AddBox("Label", {0, 0}, {400, 100})->AddComponent<Text>();
-    text->SetFontSize(61);  // a size nothing else uses
+    text->SetFont(own.font);
+    text->SetFontSize(20);
     text->SetText("Ab");
+    EXPECT_EQ(ui.Draw().atlas, &own.atlas.Image());
     const std::uint64_t first = ui.Draw().atlas->version;
     EXPECT_EQ(ui.Draw().atlas->version, first);
     text->SetText("bA");
     EXPECT_EQ(ui.Draw().atlas->version, first);
     text->SetText("bAZ");
     EXPECT_GT(ui.Draw().atlas->version, first);
+}
+
+TEST(TextLabel, CachedQuadsFollowTheAtlasWhenItGrows) {
+    UiScene ui;
+    OwnFont own;
+    auto text = ui.AddBox("Label", {0, 0}, {400, 100})->AddComponent<Text>();
+    text->SetFont(own.font);
+    text->SetFontSize(20);
+    text->SetText("M");
+    const UiAtlasImage& atlas = own.atlas.Image();
+    ASSERT_EQ(ui.Draw().quads.size(), 1u);
+    const int height = atlas.height;
+    // Something else fills the atlas until it doubles; the text itself is unchanged.
+    while (atlas.height == height) {
+        own.atlas.Reserve(GlyphAtlas::Width - 2 * GlyphAtlas::Padding, 30);
+    }
+    const Font::Glyph& m = own.font->GetGlyph(U'M', 20);
+    const UiDrawList& list = ui.Draw();
+    ASSERT_EQ(list.quads.size(), 1u);
+    EXPECT_NEAR(list.quads[0].uvTopLeft.y * atlas.height, m.atlasY, 1e-3f);
+    EXPECT_NEAR(list.quads[0].uvBottomRight.y * atlas.height, m.atlasY + m.height, 1e-3f);
+    EXPECT_GT(InkUnder(list.quads[0], atlas), 20);
+}
+
+TEST(TextLabel, TextsLaidOutBeforeTheAtlasWasClearedAreLaidOutAgain) {
+    UiScene ui;
+    OwnFont own;
+    own.atlas.SetDeviceLimit(GlyphAtlas::InitialHeight);  // one small image, cleared when full
+    const UiAtlasImage& atlas = own.atlas.Image();
+    std::vector<Ref<Text>> texts;
+    for (int size = 50; size <= 70; size += 10) {
+        auto text = ui.AddBox("Label", {0, 0}, {1200, 200})->AddComponent<Text>();
+        text->SetFont(own.font);
+        text->SetFontSize(size);
+        text->SetText("ABCDEFGHIJKL");
+        texts.push_back(text);
+    }
+    ui.Draw();
+    const std::uint64_t generation = atlas.generation;
+    ASSERT_EQ(generation, 0u) << "all of it fits at first";
+    // As after a resize: each a little larger, more than fits beside what the atlas holds.
+    for (const Ref<Text>& text : texts) {
+        text->SetFontSize(text->FontSize() + 2);
+    }
+    const UiDrawList& list = ui.Draw();
+    ASSERT_GT(atlas.generation, generation) << "the atlas was full and cleared";
+    EXPECT_EQ(atlas.height, GlyphAtlas::InitialHeight);
+    ASSERT_EQ(list.quads.size(), 12u * texts.size());
+    // Every quad samples its own glyph where it now is, and the glyph's pixels are there.
+    const std::uint64_t version = atlas.version;
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        for (int i = 0; i < 12; ++i) {
+            SCOPED_TRACE(testing::Message() << "text " << t << " glyph " << i);
+            const UiQuad& q = list.quads[t * 12 + static_cast<std::size_t>(i)];
+            const Font::Glyph& g =
+                own.font->GetGlyph(static_cast<char32_t>(U'A' + i), texts[t]->FontSize());
+            EXPECT_NEAR(q.uvTopLeft.x * atlas.width, g.atlasX, 1e-3f);
+            EXPECT_NEAR(q.uvTopLeft.y * atlas.height, g.atlasY, 1e-3f);
+            EXPECT_GT(InkUnder(q, atlas), 10);
+        }
+    }
+    EXPECT_EQ(atlas.version, version) << "no glyph was missing from the atlas";
+}
+
+TEST(TextLabel, AHugeScreenKeepsTheAtlasWithinTheDevice) {
+    for (const int side : {32767, 65535}) {
+        SCOPED_TRACE(side);
+        UiScene ui(side, side);
+        const float scale = ui.canvas->ScaleFactor();
+        std::vector<Ref<Text>> texts;
+        const char* const strings[] = {"Minerals 50", "Gas 0", "Supply 12/15", "Build Supply Tower",
+                                       "Train Soldier"};
+        int size = 14;
+        for (const char* str : strings) {
+            auto text = ui.AddBox("Label", {0, 0}, {600, 60})->AddComponent<Text>();
+            text->SetFontSize(size);
+            text->SetAlignment(TextAnchor::LowerLeft);
+            text->SetText(str);
+            texts.push_back(text);
+            size += 2;
+        }
+        const UiDrawList& list = ui.Draw();
+        const UiAtlasImage& atlas = GlyphAtlas::Shared().Image();
+        EXPECT_LE(atlas.height, GlyphAtlas::Shared().MaxHeight());
+        EXPECT_LE(atlas.height, 2048) << "all OpenGL ES 3.0 promises";
+        ASSERT_NE(list.atlas, nullptr);
+        for (const Ref<Text>& text : texts) {
+            EXPECT_EQ(text->Layout().Lines().size(), 1u) << text->GetText();
+        }
+        for (const UiQuad& q : list.quads) {
+            EXPECT_GE(q.uvTopLeft.y, 0.f);
+            EXPECT_LE(q.uvBottomRight.x, 1.f);
+            EXPECT_LE(q.uvBottomRight.y, 1.f);
+            EXPECT_GT(InkUnder(q, atlas), 10);
+        }
+        // Drawn at the size asked for: the first "M" magnified from the largest raster size.
+        const Font::Glyph& m = Font::BuiltIn()->GetGlyph(U'M', Font::MaxPixelSize);
+        const float magnify = std::round(14.f * scale) / Font::MaxPixelSize;
+        EXPECT_NEAR(texts[0]->Magnification(), magnify, 1e-4f);
+        EXPECT_NEAR(list.quads[0].rect.height, m.height * magnify, 1e-3f);
+        EXPECT_NEAR(list.quads[0].rect.width, m.width * magnify, 1e-3f);
+    }
 }
 
 TEST(TextLabel, IsNoPressTargetAndFollowsItsRectangle) {

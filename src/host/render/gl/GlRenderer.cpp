@@ -6,6 +6,7 @@
 
 #include "host/render/Mesh.h"
 #include "host/render/RenderRegistry.h"
+#include "host/ui/GlyphAtlas.h"
 #include "host/ui/UiDrawList.h"
 
 namespace VellmoorApp::Host {
@@ -223,6 +224,10 @@ bool GlRenderer::Init(bool desktop) {
     }
     glBindVertexArray(0);
 
+    // The glyph atlas must stay a texture this device can hold.
+    GLint maxTextureSize = GlyphAtlas::DefaultMaxHeight;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    GlyphAtlas::Shared().SetDeviceLimit(maxTextureSize);
     glGenTextures(1, &_atlas);
     glBindTexture(GL_TEXTURE_2D, _atlas);
     const std::uint8_t blank = 0;
@@ -423,11 +428,22 @@ void GlRenderer::UiPass(const UiDrawList& ui, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, _atlas);
     if (ui.atlas != nullptr && ui.atlas->width > 0 && ui.atlas->height > 0 &&
         (ui.atlas != _atlasSource || ui.atlas->version != _atlasVersion)) {
-        _atlasSource = ui.atlas;
-        _atlasVersion = ui.atlas->version;
+        const UiAtlasImage& a = *ui.atlas;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, ui.atlas->width, ui.atlas->height, 0, GL_RED,
-                     GL_UNSIGNED_BYTE, ui.atlas->pixels.data());
+        if (&a != _atlasSource || a.width != _atlasWidth || a.height != _atlasHeight) {
+            // A new image or a new size: the texture is made again, all of it uploaded.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.width, a.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         a.pixels.data());
+        } else if (const UiAtlasImage::Rows rows = a.ChangedSince(_atlasVersion); rows.count > 0) {
+            // Only the rows new glyphs were written to.
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, a.width, rows.count, GL_RED,
+                            GL_UNSIGNED_BYTE,
+                            a.pixels.data() + static_cast<std::size_t>(rows.first) * a.width);
+        }
+        _atlasSource = &a;
+        _atlasVersion = a.version;
+        _atlasWidth = a.width;
+        _atlasHeight = a.height;
     }
 
     const std::size_t bytes = _uiScratch.size() * sizeof(UiInstance);

@@ -70,6 +70,7 @@ private:
     std::size_t _uiCapacity = 0;  // bytes
     std::uint64_t _atlasVersion = ~std::uint64_t{0};
     const void* _atlasSource = nullptr;
+    int _atlasWidth = 0, _atlasHeight = 0;  // of the texture as last made
     std::vector<UiInstance> _uiScratch;
     Stats _stats;
     GLint _uViewProj = -1, _uLightViewProjScene = -1, _uSunDir = -1, _uSunColor = -1,
