@@ -57,26 +57,17 @@ void GameWorld::OnDestroy() {
 void GameWorld::CloseGaps() {
     // Below this size gaps cost nothing to walk. A held view may be walking: its entries stay.
     constexpr std::size_t MinCompactSize = 32;
-    auto& entries = _slots->entries;
-    if (entries.size() < MinCompactSize || entries.size() - _slots->live <= _slots->live ||
+    detail::RegistrySlots& slots = *_slots;
+    if (slots.Size() < MinCompactSize || slots.Size() - slots.Live() <= slots.Live() ||
         _slots.use_count() > 1) {
         return;
     }
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].Identity() == nullptr) {
-            continue;
+    slots.CloseGaps([this](const Host::Ref<Entity>& entry, std::size_t index) {
+        auto held = _registered.find(entry.Identity());
+        if (held != _registered.end() && held->second.entity == entry) {
+            held->second.index = index;
         }
-        if (out != i) {
-            entries[out] = std::move(entries[i]);
-            auto held = _registered.find(entries[out].Identity());
-            if (held != _registered.end() && held->second.entity == entries[out]) {
-                held->second.index = out;
-            }
-        }
-        ++out;
-    }
-    entries.resize(out);
+    });
 }
 
 void GameWorld::Register(const Host::Ref<Entity>& entity) {
@@ -84,16 +75,15 @@ void GameWorld::Register(const Host::Ref<Entity>& entity) {
         return;
     }
     CloseGaps();
-    auto& entries = _slots->entries;
-    auto [it, added] = _registered.try_emplace(entity.Identity(), Held{entity, entries.size()});
+    const std::size_t index = _slots->Size();
+    auto [it, added] = _registered.try_emplace(entity.Identity(), Held{entity, index});
     if (!added) {
         if (it->second.entity == entity) {
             return;  // already held
         }
-        it->second = {entity, entries.size()};  // the address of one that left without a word
+        it->second = {entity, index};  // the address of one that left without a word
     }
-    entries.push_back(entity);
-    ++_slots->live;
+    _slots->Append(entity);
     const std::uint64_t previous = _entitiesVersion++;
     for (EntityView& view : _views) {
         if (view.version == previous) {
@@ -108,8 +98,7 @@ void GameWorld::Unregister(const Host::Ref<Entity>& entity) {
     if (held == _registered.end() || !(held->second.entity == entity)) {
         return;
     }
-    _slots->entries[held->second.index].Reset();
-    --_slots->live;
+    _slots->Leave(held->second.index);
     _registered.erase(held);
     ++_entitiesVersion;
     CloseGaps();
@@ -157,13 +146,10 @@ void GameWorld::DestroyAllEntities() {
     }
     if (_slots.use_count() > 1) {
         // Views held elsewhere read the registry as empty from here on; their entries stay put.
-        for (Host::Ref<Entity>& e : _slots->entries) {
-            e.Reset();
-        }
+        _slots->LeaveAll();
     } else {
-        _slots->entries.clear();
+        _slots = std::make_shared<detail::RegistrySlots>();
     }
-    _slots->live = 0;
     _registered.clear();
     ++_entitiesVersion;
 }

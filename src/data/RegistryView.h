@@ -6,7 +6,6 @@
 // whatever registers or unregisters. Readers still test each entry for presence. Meant for
 // walks within a frame: a view held for long only keeps the registry from closing its gaps.
 #include <cstddef>
-#include <deque>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -18,10 +17,59 @@ namespace VellmoorApp::Rts {
 class Entity;
 
 namespace detail {
-// The registry's storage, shared with the views. A deque: appending moves no entry.
-struct RegistrySlots {
-    std::deque<Host::Ref<Entity>> entries;  // an unregistered entry is left empty: a gap
-    std::size_t live = 0;                   // entries that are not gaps
+// The registry's storage, shared with the views: entries in chunks that never move, so that
+// appending leaves every entry where it was. An entry that left is an empty Ref: a gap.
+class RegistrySlots {
+public:
+    static constexpr std::size_t ChunkSize = 256;
+
+    std::size_t Size() const { return _size; }  // gaps included
+    std::size_t Live() const { return _live; }  // gaps excluded
+    const Host::Ref<Entity>& operator[](std::size_t i) const {
+        return _chunks[i / ChunkSize][i % ChunkSize];
+    }
+    void Append(Host::Ref<Entity> e) {
+        if (_size == _chunks.size() * ChunkSize) {
+            _chunks.push_back(std::make_unique<Host::Ref<Entity>[]>(ChunkSize));
+        }
+        At(_size++) = std::move(e);
+        ++_live;
+    }
+    void Leave(std::size_t i) {
+        At(i).Reset();
+        --_live;
+    }
+    void LeaveAll() {
+        for (std::size_t i = 0; i < _size; ++i) {
+            At(i).Reset();
+        }
+        _live = 0;
+    }
+    // Closes the gaps, keeping the order; moved(entry, index) learns each entry's new index.
+    template <class Moved>
+    void CloseGaps(Moved moved) {
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < _size; ++i) {
+            if (At(i).Identity() == nullptr) {
+                continue;
+            }
+            if (out != i) {
+                At(out) = std::move(At(i));
+                At(i).Reset();
+                moved(At(out), out);
+            }
+            ++out;
+        }
+        _size = out;
+        _chunks.resize((out + ChunkSize - 1) / ChunkSize);
+    }
+
+private:
+    Host::Ref<Entity>& At(std::size_t i) { return _chunks[i / ChunkSize][i % ChunkSize]; }
+
+    std::vector<std::unique_ptr<Host::Ref<Entity>[]>> _chunks;
+    std::size_t _size = 0;
+    std::size_t _live = 0;
 };
 }  // namespace detail
 
@@ -38,10 +86,10 @@ public:
         using reference = const Entry&;
 
         iterator() = default;
-        const Entry& operator*() const { return _slots->entries[_at]; }
-        const Entry* operator->() const { return &**this; }
+        const Entry& operator*() const { return *_entry; }
+        const Entry* operator->() const { return _entry; }
         iterator& operator++() {
-            ++_at;
+            Advance();
             Skip();
             return *this;
         }
@@ -64,14 +112,30 @@ public:
         friend class RegistryView;
         iterator(const detail::RegistrySlots* slots, std::size_t at, std::size_t end)
             : _slots(slots), _at(at), _end(end) {
+            if (_at != _end) {
+                _entry = &(*_slots)[_at];
+            }
             Skip();
         }
+        // Within a chunk the next entry is the next element: no lookup.
+        void Advance() {
+            ++_at;
+            if (_at == _end) {
+                return;
+            }
+            if (_at % detail::RegistrySlots::ChunkSize == 0) {
+                _entry = &(*_slots)[_at];
+            } else {
+                ++_entry;
+            }
+        }
         void Skip() {
-            while (_at != _end && _slots->entries[_at].Identity() == nullptr) {
-                ++_at;
+            while (_at != _end && _entry->Identity() == nullptr) {
+                Advance();
             }
         }
         const detail::RegistrySlots* _slots = nullptr;
+        const Entry* _entry = nullptr;
         std::size_t _at = 0;
         std::size_t _end = 0;
     };
@@ -79,7 +143,7 @@ public:
     using value_type = Entry;
 
     explicit RegistryView(std::shared_ptr<const detail::RegistrySlots> slots)
-        : _slots(std::move(slots)), _extent(_slots->entries.size()) {}
+        : _slots(std::move(slots)), _extent(_slots->Size()) {}
 
     iterator begin() const { return iterator(_slots.get(), 0, _extent); }
     iterator end() const { return iterator(_slots.get(), _extent, _extent); }
@@ -99,8 +163,8 @@ private:
 };
 
 inline std::size_t RegistryView::size() const {
-    if (_extent == _slots->entries.size()) {
-        return _slots->live;  // nothing registered since: every live entry is in the walk
+    if (_extent == _slots->Size()) {
+        return _slots->Live();  // nothing registered since: every live entry is in the walk
     }
     std::size_t n = 0;
     for (auto it = begin(); it != end(); ++it) {
@@ -111,10 +175,10 @@ inline std::size_t RegistryView::size() const {
 
 inline const RegistryView::Entry& RegistryView::back() const {
     std::size_t at = _extent;
-    while (at > 0 && _slots->entries[at - 1].Identity() == nullptr) {
+    while (at > 0 && (*_slots)[at - 1].Identity() == nullptr) {
         --at;
     }
-    return _slots->entries[at - 1];
+    return (*_slots)[at - 1];
 }
 
 inline bool RegistryView::operator==(const std::vector<Entry>& other) const {
