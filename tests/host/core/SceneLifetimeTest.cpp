@@ -1,6 +1,6 @@
 // Lifetimes the scene's callbacks cannot break: a flush asked for inside a frame, systems made
 // during a phase, components added to objects being destroyed, absent Refs dereferenced, views
-// held past a destruction.
+// held past a destruction or walked while things are created, children given to dying parents.
 #include <gtest/gtest.h>
 
 #include <string>
