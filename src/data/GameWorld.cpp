@@ -54,44 +54,36 @@ void GameWorld::OnDestroy() {
     }
 }
 
-const std::vector<Host::Ref<Entity>>& GameWorld::Entities() const {
-    if (_gaps > 0) {
-        CloseGaps();
+void GameWorld::CloseGaps() {
+    // Below this size gaps cost nothing to walk. A held view may be walking: its entries stay.
+    constexpr std::size_t MinCompactSize = 32;
+    detail::RegistrySlots& slots = *_slots;
+    if (slots.Size() < MinCompactSize || slots.Size() - slots.Live() <= slots.Live() ||
+        _slots.use_count() > 1) {
+        return;
     }
-    return _entities;
-}
-
-void GameWorld::CloseGaps() const {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < _entities.size(); ++i) {
-        if (_entities[i] == Host::Ref<Entity>()) {
-            continue;
+    slots.CloseGaps([this](const Host::Ref<Entity>& entry, std::size_t index) {
+        auto held = _registered.find(entry.Identity());
+        if (held != _registered.end() && held->second.entity == entry) {
+            held->second.index = index;
         }
-        if (out != i) {
-            _entities[out] = std::move(_entities[i]);
-            auto held = _registered.find(_entities[out].Identity());
-            if (held != _registered.end() && held->second.entity == _entities[out]) {
-                held->second.index = out;
-            }
-        }
-        ++out;
-    }
-    _entities.resize(out);
-    _gaps = 0;
+    });
 }
 
 void GameWorld::Register(const Host::Ref<Entity>& entity) {
     if (!entity) {
         return;
     }
-    auto [it, added] = _registered.try_emplace(entity.Identity(), Held{entity, _entities.size()});
+    CloseGaps();
+    const std::size_t index = _slots->Size();
+    auto [it, added] = _registered.try_emplace(entity.Identity(), Held{entity, index});
     if (!added) {
         if (it->second.entity == entity) {
             return;  // already held
         }
-        it->second = {entity, _entities.size()};  // the address of one that left without a word
+        it->second = {entity, index};  // the address of one that left without a word
     }
-    _entities.push_back(entity);
+    _slots->Append(entity);
     const std::uint64_t previous = _entitiesVersion++;
     for (EntityView& view : _views) {
         if (view.version == previous) {
@@ -106,10 +98,10 @@ void GameWorld::Unregister(const Host::Ref<Entity>& entity) {
     if (held == _registered.end() || !(held->second.entity == entity)) {
         return;
     }
-    _entities[held->second.index].Reset();
-    ++_gaps;
+    _slots->Leave(held->second.index);
     _registered.erase(held);
     ++_entitiesVersion;
+    CloseGaps();
 }
 
 void GameWorld::Post(std::optional<std::string_view> message) {
@@ -146,15 +138,18 @@ Host::Ref<Host::Material> GameWorld::GetMaterial(Rgba color) {
 
 void GameWorld::DestroyAllEntities() {
     _selection.Set(nullptr);
-    // A copy: each destroy hook unregisters from the live list, now or when the host flushes.
-    const std::vector<Host::Ref<Entity>> entities = Entities();
-    for (const Host::Ref<Entity>& e : entities) {
+    // Each destroy hook unregisters, now or when the host flushes: the view walks on regardless.
+    for (const Host::Ref<Entity>& e : Entities()) {
         if (Entity* entity = e.Get()) {
             entity->GetScene().Destroy(entity->GetObject());
         }
     }
-    _entities.clear();
-    _gaps = 0;
+    if (_slots.use_count() > 1) {
+        // Views held elsewhere read the registry as empty from here on; their entries stay put.
+        _slots->LeaveAll();
+    } else {
+        _slots = std::make_shared<detail::RegistrySlots>();
+    }
     _registered.clear();
     ++_entitiesVersion;
 }

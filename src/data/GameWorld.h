@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/EntityList.h"
+#include "data/RegistryView.h"
 #include "data/SelectionManager.h"
 #include "data/Types.h"
 #include "host/core/Component.h"
@@ -46,9 +47,10 @@ public:
     SelectionManager& Selection() { return _selection; }
 
     // Every registered entity in registration order, each at most once. Readers still test each
-    // entry for presence. The list object lives as long as the world; only Register,
-    // Unregister and DestroyAllEntities change it.
-    const std::vector<Host::Ref<Entity>>& Entities() const;
+    // entry for presence. A view (see RegistryView): safe to walk while entities register or
+    // unregister; reading it changes nothing. Only Register, Unregister and DestroyAllEntities
+    // change the registry.
+    RegistryView Entities() const { return RegistryView(_slots); }
     // Appends unless already held (or absent). Constant time, as is Unregister.
     void Register(const Host::Ref<Entity>& entity);
     // Removes the entity's entry; one that is not held changes nothing.
@@ -88,20 +90,19 @@ private:
     std::shared_ptr<PlayerState> _player;
     Host::Ref<Host::NavMeshSurface> _surface;
     SelectionManager _selection;
-    void CloseGaps() const;
+    void CloseGaps();
 
-    // Unregistering leaves a gap (an empty Ref) that the next reader closes, so that a teardown
-    // unregistering everything costs no more than its walk.
-    mutable std::vector<Host::Ref<Entity>> _entities;
-    mutable std::size_t _gaps = 0;
-    // The held entries by identity, with their index in _entities. An address can come back
-    // for a new entity when an old one left without unregistering: the Ref tells them apart.
+    // Unregistering leaves a gap (an empty Ref), closed once gaps outnumber the entries and no
+    // view is held, so that a teardown unregistering everything costs no more than its walk.
+    std::shared_ptr<detail::RegistrySlots> _slots = std::make_shared<detail::RegistrySlots>();
+    // The held entries by identity, with their index in _slots. An address can come back for a
+    // new entity when an old one left without unregistering: the Ref tells them apart.
     struct Held {
         Host::Ref<Entity> entity;
         std::size_t index;
     };
-    mutable std::unordered_map<const Entity*, Held> _registered;
-    // Filtered views of _entities, each valid while its version matches _entitiesVersion.
+    std::unordered_map<const Entity*, Held> _registered;
+    // Filtered views of the registry, each valid while its version matches _entitiesVersion.
     // Registering appends to the views that are valid, so a registry that only grows (start-up,
     // production) never rebuilds them; anything else marks them for a rebuild.
     struct EntityView {

@@ -78,7 +78,7 @@ Host::Ref<ResourceNode> Placement::FindGeyserNear(Vec3 point, float radius) {
     if (!world) {
         return {};
     }
-    const std::vector<Host::Ref<Entity>>& entities = world->Entities();
+    const RegistryView entities = world->Entities();
     const Host::Ref<Entity>* best = nullptr;
     float bestDistance = radius;
     for (const Host::Ref<Entity>& ref : entities) {

@@ -141,6 +141,76 @@ TEST_F(GameWorldTest, AWalkOverEntitiesOfSurvivesRegistrationsAndNestedWalks) {
     EXPECT_EQ(world->EntitiesOf<TestEntity>(), (List{a, b, added[0], added[1]}));
 }
 
+TEST_F(GameWorldTest, AWalkOverEntitiesSurvivesRegistrations) {
+    Host::Ref<TestEntity> a = Spawn();
+    Host::Ref<TestEntity> b = Spawn();
+    using List = std::vector<Host::Ref<Entity>>;
+    List walked;
+    List expected{a, b};
+    for (const Host::Ref<Entity>& e : world->Entities()) {
+        for (int i = 0; i < 40; ++i) {
+            expected.push_back(Spawn());  // the registry grows far past its first capacity
+        }
+        walked.push_back(e);  // read after the registrations
+    }
+    EXPECT_EQ(walked, (List{a, b})) << "the entities registered meanwhile wait for the next walk";
+    EXPECT_EQ(world->Entities(), expected);
+}
+
+TEST_F(GameWorldTest, ReadingTheRegistryChangesNothingAnEarlierViewShows) {
+    using List = std::vector<Host::Ref<Entity>>;
+    Host::Ref<TestEntity> a = Spawn();
+    Host::Ref<TestEntity> b = Spawn();
+    Host::Ref<TestEntity> c = Spawn();
+    const GameWorld& reader = *world;
+    const auto& view = world->Entities();
+    auto at = view.begin();
+    ++at;
+    ++at;
+    ASSERT_EQ(*at, c);
+    world->Unregister(b);
+    EXPECT_EQ(reader.Entities(), (List{a, c}));
+    EXPECT_EQ(*at, c) << "a read moves no entry";
+    EXPECT_EQ(view, (List{a, c})) << "an entity that unregisters leaves the earlier view too";
+    EXPECT_EQ(view.size(), 2u);
+
+    // Many gaps, while a view is held and after: the order of registration stays.
+    List all;
+    for (int i = 0; i < 100; ++i) {
+        all.push_back(Spawn());
+    }
+    List kept{a, c};
+    {
+        const auto& held = world->Entities();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (i % 10 == 3) {
+                kept.push_back(all[i]);
+            } else {
+                world->Unregister(all[i]);
+            }
+        }
+        EXPECT_EQ(held, kept);
+        EXPECT_EQ(reader.Entities(), kept);
+    }
+    world->Unregister(c);  // the gaps can close now
+    kept.erase(kept.begin() + 1);
+    Host::Ref<TestEntity> late = Spawn();
+    kept.push_back(late);
+    EXPECT_EQ(world->Entities(), kept);
+    world->Unregister(kept[3]);  // each entry is still found where it is
+    kept.erase(kept.begin() + 3);
+    world->Register(a);
+    EXPECT_EQ(world->Entities(), kept) << "held once";
+    EXPECT_EQ(world->Entities().size(), kept.size());
+    EXPECT_EQ(world->Entities().back(), late);
+
+    const auto& beforeTeardown = world->Entities();
+    world->DestroyAllEntities();
+    Host::Ref<TestEntity> next = Spawn();
+    EXPECT_TRUE(beforeTeardown.empty()) << "emptied, and later entities are for later walks";
+    EXPECT_EQ(world->Entities(), (List{next}));
+}
+
 TEST_F(GameWorldTest, PostDropsAbsentAndEmptyMessages) {
     world->Post("Not enough minerals");  // no listener: nothing happens
 

@@ -63,6 +63,7 @@ public:
 
 private:
     friend class Scene;
+    friend class Transform;
     void Attach(const std::shared_ptr<Component>& component, bool updates, bool lateUpdates);
     bool RefusesComponents() const;  // logs why
     template <class Tuple>

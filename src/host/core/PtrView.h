@@ -2,8 +2,9 @@
 // A read-only walk over the things an owner holds (the scene's objects, an object's components),
 // yielding plain pointers: valid for the current frame only, they give nobody a share in the
 // things' lifetime, so a destroyed thing reads as absent through its Refs whoever walked it. Empty
-// slots of the owner's list are skipped. Do not keep the view across a frame, nor walk it while
-// destructions are carried out.
+// slots of the owner's list are skipped. The walk covers the entries there when the view was
+// taken: things created meanwhile (the list may grow and move under it) are left for the next
+// walk. Do not keep the view across a frame, nor walk it while destructions are carried out.
 #include <cstddef>
 #include <iterator>
 #include <vector>
@@ -22,7 +23,7 @@ public:
         using reference = T*;
 
         iterator() = default;
-        T* operator*() const { return _at->get(); }
+        T* operator*() const { return (*_list)[_at].get(); }
         iterator& operator++() {
             ++_at;
             Skip();
@@ -37,29 +38,35 @@ public:
 
     private:
         friend class PtrView;
-        using Base = typename std::vector<Holder>::const_iterator;
-        iterator(Base at, Base end) : _at(at), _end(end) { Skip(); }
+        // By index: growing the list may move its entries, which would strand an iterator.
+        iterator(const std::vector<Holder>* list, std::size_t at, std::size_t end)
+            : _list(list), _at(at), _end(end) {
+            Skip();
+        }
         void Skip() {
-            while (_at != _end && !*_at) {
+            while (_at != _end && !(*_list)[_at]) {
                 ++_at;
             }
         }
-        Base _at{};
-        Base _end{};
+        const std::vector<Holder>* _list = nullptr;
+        std::size_t _at = 0;
+        std::size_t _end = 0;
     };
     using const_iterator = iterator;
     using value_type = T*;
 
     // live: how many entries of list are not empty.
-    PtrView(const std::vector<Holder>& list, std::size_t live) : _list(&list), _live(live) {}
+    PtrView(const std::vector<Holder>& list, std::size_t live)
+        : _list(&list), _extent(list.size()), _live(live) {}
 
-    iterator begin() const { return iterator(_list->begin(), _list->end()); }
-    iterator end() const { return iterator(_list->end(), _list->end()); }
+    iterator begin() const { return iterator(_list, 0, _extent); }
+    iterator end() const { return iterator(_list, _extent, _extent); }
     std::size_t size() const { return _live; }
     bool empty() const { return _live == 0; }
 
 private:
     const std::vector<Holder>* _list;
+    std::size_t _extent;  // entries when the view was taken
     std::size_t _live;
 };
 

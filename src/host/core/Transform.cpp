@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "host/core/Object.h"
+#include "host/core/Scene.h"
+
 namespace VellmoorApp::Host {
 
 Mat4 Transform::LocalMatrix() const {
@@ -73,6 +76,11 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     _parent = parent;
     if (_parent) {
         _parent->_children.push_back(this);
+        // Children go with their parents. One that joins a parent whose destruction is already
+        // under way was not marked with it and would be cut loose as a top-level object.
+        if (_parent->_object->_destroyed && !_object->_destroyRequested) {
+            _object->GetScene().Destroy(*_object);
+        }
     }
     if (keepWorld) {
         SetPosition(worldPos);

@@ -40,6 +40,7 @@ public:
     const std::vector<Transform*>& Children() const { return _children; }
     // Re-parents (nullptr: to the top level). With keepWorld the world placement stays as it
     // was; without it the local values stay and the world placement follows the new parent.
+    // Under a parent whose destruction is being carried out, the object is destroyed with it.
     void SetParent(Transform* parent, bool keepWorld = true);
     bool IsChildOf(const Transform& ancestor) const;
 

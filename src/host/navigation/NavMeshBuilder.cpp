@@ -54,7 +54,7 @@ int NavMeshBuilder::TilesAlong(float extent, float tileWorld) {
     if (!(tiles <= static_cast<float>(MaxTilesPerSide))) {
         return MaxTilesPerSide + 1;
     }
-    return std::max(1, static_cast<int>(tiles));
+    return tiles >= 1.f ? static_cast<int>(tiles) : 1;  // a negative extent: no cast of -inf
 }
 
 float NavMeshBuilder::TileWorld(const NavMeshSurface::Settings& settings) {

@@ -938,12 +938,15 @@ void Navigation::Simulate(Scene& scene) {
             }
         }
     }
-    const float dt = scene.GetTime().DeltaTime();
+    // A huge step would carry agents far past the corners and ends the crowd steers by, and
+    // the crowd's grid would turn their positions into out-of-range cell numbers. Bounded
+    // before any conversion, so an infinite or enormous delta saturates.
+    const float dt = std::min(scene.GetTime().DeltaTime(), MaxFrameStep);
     if (!(dt > 0.f)) {
         return;
     }
     const int substeps = std::clamp(static_cast<int>(std::ceil(dt / MaxSubstep)), 1, MaxSubsteps);
-    const float h = dt / static_cast<float>(substeps);
+    const float h = std::min(dt / static_cast<float>(substeps), MaxSubstep);
     for (int i = 0; i < substeps; ++i) {
         BeforeCrowd(h);
         _dt->crowd->update(h, nullptr);

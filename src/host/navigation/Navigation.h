@@ -10,7 +10,10 @@
 //      carved in or out, and the tiles they touch rebuilt until the tile cache is up to date;
 //   2. agents waiting for the surface join it, disabled ones (or on inactive objects) leave it;
 //   3. the crowd advances, in substeps of at most MaxSubstep seconds, and every agent's object
-//      follows its agent. A paused clock (delta 0) moves nothing.
+//      follows its agent. A paused clock (delta 0) moves nothing. A frame longer than
+//      MaxFrameStep (a hitch, or a fast-forward beyond what the crowd can follow) advances the
+//      crowd by MaxFrameStep only: agents fall behind the clock rather than take a step so long
+//      that they shoot past their corners and ends.
 // Everything is done in registration order, with no clock or randomness of its own, so identical
 // inputs (frame times, order of calls) give identical results. Baking spreads the tiles over a
 // few threads, but each tile is built on its own and added in tile order, so the mesh does not
@@ -45,7 +48,10 @@ public:
     static constexpr float RetargetReach = 16.f;  // a destination carved away: nearest open ground
     static constexpr float ArriveSlack = 0.01f;   // arrival tolerance beyond stopping distance
     static constexpr float MaxSubstep = 0.1f;     // seconds per crowd update
-    static constexpr int MaxSubsteps = 8;         // longer frames take longer substeps
+    // Crowd updates per frame: at the fastest time scale (Time::MaxTimeScale) a frame of 1/30 s
+    // still advances the crowd in full.
+    static constexpr int MaxSubsteps = 34;
+    static constexpr float MaxFrameStep = MaxSubstep * MaxSubsteps;  // seconds per frame
     // A walking agent that makes less than StallHeadway of the way it wants over a StallWindow
     // is stalled: it walks the next window without avoiding anyone, pushing through. Stalled for
     // CrowdedStalls windows in a row within CrowdedReach of its end, while touching an agent

@@ -46,6 +46,33 @@ TEST(TimeTest, ANonFiniteTimeScaleReadsAsPaused) {
     }
 }
 
+TEST(TimeTest, TimeScalesAndDeltasStayWithinBounds) {
+    constexpr float Max = std::numeric_limits<float>::max();
+    struct Case {
+        float scale;
+        float expected;
+    };
+    for (const Case c :
+         {Case{Time::MaxTimeScale, Time::MaxTimeScale},
+          Case{Time::MaxTimeScale * 1.01f, Time::MaxTimeScale}, Case{1e10f, Time::MaxTimeScale},
+          Case{1e30f, Time::MaxTimeScale}, Case{Max, Time::MaxTimeScale}}) {
+        Time t;
+        t.SetTimeScale(c.scale);
+        EXPECT_EQ(t.TimeScale(), c.expected) << c.scale;
+        t.Advance(0.02f);
+        EXPECT_FLOAT_EQ(t.DeltaTime(), 0.02f * c.expected) << c.scale;
+    }
+    Time t;
+    t.SetTimeScale(Time::MaxTimeScale);
+    t.Advance(Max);
+    EXPECT_EQ(t.DeltaTime(), Max) << "finite, however long the frame";
+    EXPECT_EQ(t.UnscaledDeltaTime(), Max);
+    t.Advance(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(t.UnscaledDeltaTime(), 0.f) << "an infinite frame is no frame, as a NaN one";
+    EXPECT_EQ(t.DeltaTime(), 0.f);
+    EXPECT_EQ(t.UnscaledTime(), Max);
+}
+
 TEST(RandomTest, ClosedRangeAndSeedRepeats) {
     Random a(42), b(42);
     for (int i = 0; i < 1000; ++i) {

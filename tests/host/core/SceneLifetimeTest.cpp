@@ -1,6 +1,6 @@
 // Lifetimes the scene's callbacks cannot break: a flush asked for inside a frame, systems made
 // during a phase, components added to objects being destroyed, absent Refs dereferenced, views
-// held past a destruction.
+// held past a destruction or walked while things are created, children given to dying parents.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -164,5 +164,102 @@ TEST(SceneLifetimeTest, HeldViewsKeepNothingAlive) {
     scene.Step(0.1f);
     EXPECT_FALSE(counter) << "absent, whoever walked the lists";
     EXPECT_FALSE(o);
+    EXPECT_TRUE(scene.Objects().empty());
+}
+
+// Creating while walking: the lists grow under the walk (far past their first capacity), and
+// the walk still sees exactly what was there when the view was taken, in order.
+TEST(SceneLifetimeTest, WalksHoldStillWhileThingsAreCreated) {
+    Scene scene;
+    std::vector<Object*> before;
+    for (const char* name : {"A", "B", "C"}) {
+        before.push_back(scene.CreateObject(name).Get());
+    }
+    std::vector<Object*> walked;
+    for (Object* o : scene.Objects()) {
+        walked.push_back(o);
+        for (int i = 0; i < 100; ++i) {
+            scene.CreateObject("Made while walking");
+        }
+    }
+    EXPECT_EQ(walked, before);
+    EXPECT_EQ(scene.Objects().size(), 303u) << "the next walk sees them";
+
+    Ref<Object> o = scene.CreateObject("Holder");
+    std::vector<Component*> components{o->AddComponent<Counter>().Get(),
+                                       o->AddComponent<Counter>().Get()};
+    std::vector<Component*> seen;
+    for (Component* c : o->Components()) {
+        seen.push_back(c);
+        for (int i = 0; i < 100; ++i) {
+            o->AddComponent<Counter>();
+        }
+    }
+    EXPECT_EQ(seen, components);
+    EXPECT_EQ(o->Components().size(), 202u);
+}
+
+namespace {
+// From its destroy callback, makes a new object under its own (doomed) object.
+class AddsChildWhileDying final : public Component {
+public:
+    Ref<Object>* made = nullptr;
+    Ref<Counter>* madeCounter = nullptr;
+
+protected:
+    void OnDestroy() override {
+        *made = GetScene().CreateObject("Orphan?");
+        *madeCounter = (*made)->AddComponent<Counter>();
+        (*made)->GetTransform().SetParent(&GetTransform());
+    }
+};
+// Counts its destroy callbacks.
+class DestroyCounter final : public Component {
+public:
+    int* destroyed = nullptr;
+
+protected:
+    void OnDestroy() override { ++*destroyed; }
+};
+}  // namespace
+
+// Children go with their parents, also those that join a parent while it is being destroyed.
+TEST(SceneLifetimeTest, AChildGivenToADoomedObjectGoesWithIt) {
+    Scene scene;
+    Ref<Object> made;
+    Ref<Counter> madeCounter;
+    Ref<Object> parent = scene.CreateObject("Parent");
+    Ref<Object> doomed = scene.CreateObject("Doomed");
+    doomed->GetTransform().SetParent(&parent->GetTransform());
+    AddsChildWhileDying& adder = *doomed->AddComponent<AddsChildWhileDying>();
+    adder.made = &made;
+    adder.madeCounter = &madeCounter;
+    Ref<Object> bystander = scene.CreateObject("Bystander");
+    scene.Destroy(parent);
+    scene.Step(0.1f);
+    EXPECT_FALSE(parent);
+    EXPECT_FALSE(doomed);
+    EXPECT_FALSE(made) << "destroyed with the parent it was given";
+    EXPECT_FALSE(madeCounter);
+    EXPECT_TRUE(bystander);
+    EXPECT_EQ(scene.Objects().size(), 1u);
+
+    // An object that already lives, moved under a dying one, goes too, its callbacks first.
+    int destroyed = 0;
+    Ref<Object> mover = scene.CreateObject("Mover");
+    class Adopts final : public Component {
+    public:
+        Ref<Object> adoptee;
+
+    protected:
+        void OnDestroy() override { adoptee->GetTransform().SetParent(&GetTransform()); }
+    };
+    mover->AddComponent<Adopts>()->adoptee = bystander;
+    bystander->AddComponent<DestroyCounter>()->destroyed = &destroyed;
+    scene.Destroy(mover);
+    scene.Step(0.1f);
+    EXPECT_FALSE(mover);
+    EXPECT_FALSE(bystander);
+    EXPECT_EQ(destroyed, 1);
     EXPECT_TRUE(scene.Objects().empty());
 }

@@ -3,6 +3,7 @@
 #include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourCrowd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -543,6 +544,57 @@ TEST_F(NavigationTest, PausedTimeMovesNothing) {
         scene.Step(Frame);
     }
     EXPECT_EQ(Position(agent), before);
+}
+
+// Fast-forwarding, or a frame that took very long, must not throw agents off their paths: they
+// walk back and forth around a box, stay on the surface inside the map and arrive where sent.
+TEST(NavigationLongFrameTest, HugeTimeStepsKeepAgentsOnTheirPaths) {
+    constexpr float Max = std::numeric_limits<float>::max();
+    struct Case {
+        float timeScale;
+        float frame;  // unscaled seconds
+    };
+    for (const Case c : {Case{1.f, Frame}, Case{1e10f, Frame}, Case{1e30f, Frame}, Case{Max, Frame},
+                         Case{1.f, 1e10f}, Case{1.f, 1e30f}, Case{1.f, Max}}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.timeScale << ", frame " << c.frame);
+        Scene scene;
+        ASSERT_TRUE(MakeGround(scene)->Bake());
+        MakeObstacle(scene, {0, 0, 0}, {4, 2, 4});
+        struct Walker {
+            Ref<NavMeshAgent> agent;
+            Vec3 ends[2];
+            int heading = 0;
+            int arrivals = 0;
+        };
+        std::vector<Walker> walkers;
+        for (const float z : {-5.f, 0.2f, 5.f}) {
+            walkers.push_back({MakeAgent(scene, {-8, 0, z}), {{8, 0, z}, {-8, 0, z}}});
+        }
+        for (Walker& w : walkers) {
+            ASSERT_TRUE(w.agent->SetDestination(w.ends[0]));
+        }
+        scene.GetTime().SetTimeScale(c.timeScale);
+        const auto done = [&walkers] {
+            return std::all_of(walkers.begin(), walkers.end(),
+                               [](const Walker& w) { return w.arrivals >= 3; });
+        };
+        for (int f = 0; f < 30 * 20 && !done(); ++f) {
+            scene.Step(c.frame);
+            for (Walker& w : walkers) {
+                const Vec3 p = w.agent->GetTransform().Position();
+                ASSERT_TRUE(w.agent->IsOnNavMesh()) << "frame " << f;
+                ASSERT_TRUE(NavMesh::SamplePosition(scene, p, 0.1f)) << ToString(p);
+                ASSERT_LT(std::max(std::abs(p.x), std::abs(p.z)), 60.f) << ToString(p);
+                if (!w.agent->PathPending() && !w.agent->HasPath()) {
+                    ASSERT_LT(Flat(p, w.ends[w.heading]), 0.5f) << ToString(p);
+                    ++w.arrivals;
+                    w.heading = 1 - w.heading;
+                    ASSERT_TRUE(w.agent->SetDestination(w.ends[w.heading]));
+                }
+            }
+        }
+        EXPECT_TRUE(done()) << "each walked its round three times";
+    }
 }
 
 TEST_F(NavigationTest, LowerPriorityNumberHoldsItsLine) {
