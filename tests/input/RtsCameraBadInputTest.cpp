@@ -36,6 +36,17 @@ void TwoFingers(InputMatch& match, float apart, float rise = 40.f) {
     match.Step(2);
 }
 
+// Two fingers `from` pixels apart about the centre, spread or closed to `to` apart in one frame.
+void Pinch(InputMatch& match, float from, float to, int frames) {
+    const Vec2 c = InputMatch::Centre;
+    match.input.FingerDown(0, c - Vec2(from * 0.5f, 0.f));
+    match.input.FingerDown(1, c + Vec2(from * 0.5f, 0.f));
+    match.Step();
+    match.input.FingerMove(0, c - Vec2(to * 0.5f, 0.f));
+    match.input.FingerMove(1, c + Vec2(to * 0.5f, 0.f));
+    match.Step(frames);
+}
+
 void LiftBoth(InputMatch& match) {
     match.input.FingerUp(0);
     match.input.FingerUp(1);
@@ -80,28 +91,8 @@ TEST(RtsCameraBadInputTest, TheRigStaysFiniteAndInBoundsAndTheWheelStillZooms) {
              LiftBoth(m);
          },
          false},
-        {"a pinch from 100 to 1e20 apart",
-         [](InputMatch& m) {
-             const Vec2 c = InputMatch::Centre;
-             m.input.FingerDown(0, c - Vec2(50.f, 0.f));
-             m.input.FingerDown(1, c + Vec2(50.f, 0.f));
-             m.Step();
-             m.input.FingerMove(0, c - Vec2(5e19f, 0.f));
-             m.input.FingerMove(1, c + Vec2(5e19f, 0.f));
-             m.Step(3);
-         },
-         true},
-        {"a pinch from 1e20 to 100 apart",
-         [](InputMatch& m) {
-             const Vec2 c = InputMatch::Centre;
-             m.input.FingerDown(0, c - Vec2(5e19f, 0.f));
-             m.input.FingerDown(1, c + Vec2(5e19f, 0.f));
-             m.Step();
-             m.input.FingerMove(0, c - Vec2(50.f, 0.f));
-             m.input.FingerMove(1, c + Vec2(50.f, 0.f));
-             m.Step();
-         },
-         false},
+        {"a pinch from 100 to 1e20 apart", [](InputMatch& m) { Pinch(m, 100.f, 1e20f, 3); }, true},
+        {"a pinch from 1e20 to 100 apart", [](InputMatch& m) { Pinch(m, 1e20f, 100.f, 1); }, false},
         {"a middle drag to 1e20 pixels",
          [](InputMatch& m) {
              m.input.Press(Host::MouseButton::Middle);
