@@ -125,16 +125,16 @@ int Containing(const std::vector<std::string>& lines, const std::string& part) {
 
 }  // namespace
 
-TEST(Renderer, GlErrorsReachTheLogOnceForEachKind) {
+TEST(Renderer, DebugBuildsReportGlErrorsOnceForEachKind) {
 #ifdef NDEBUG
-    GTEST_SKIP() << "GL errors are reported in debug builds only";
-#else
+    GTEST_SKIP() << "the renderer reports GL errors in debug builds only";
+#endif
     RenderScene s(false);
     ASSERT_TRUE(s.app->Open());
     s.Add(Host::PrimitiveKind::Cube, {0.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 1.f});
     s.app->Frame();
     Host::LogCapture capture;
-    // The renderer's own log: the driver names the call, once however often it is made.
+    // The driver names the call, once however often it is made.
     for (int frame = 0; frame < 3; ++frame) {
         glEnable(0xBEEF);
         s.app->Frame();
@@ -144,12 +144,16 @@ TEST(Renderer, GlErrorsReachTheLogOnceForEachKind) {
     glViewport(0, 0, -1, -1);  // another kind
     s.app->Frame();
     EXPECT_EQ(capture.Errors().size(), 2u);
+}
 
-    // Without the callback: glGetError after a pass, named after the pass, once per kind.
+TEST(Renderer, WithoutTheCallbackGlErrorsAreReadAfterEachPassOnceForEachKind) {
+    RenderScene s(false);
+    ASSERT_TRUE(s.app->Open());
+    s.app->Frame();
     Host::GlErrorLog polled;
     polled.Start(false);
     EXPECT_FALSE(polled.Callback());
-    capture.Clear();
+    Host::LogCapture capture;
     for (int pass = 0; pass < 3; ++pass) {
         glEnable(0xBEEF);
         polled.Check("test");
@@ -157,9 +161,9 @@ TEST(Renderer, GlErrorsReachTheLogOnceForEachKind) {
     glViewport(0, 0, -1, -1);
     polled.Check("test");
     polled.Check("test");
+    // The renderer's own callback (debug builds) reports them too, in its words.
     const std::vector<std::string> errors = capture.Errors();
     EXPECT_EQ(Containing(errors, "GL_INVALID_ENUM in the test pass"), 1);
     EXPECT_EQ(Containing(errors, "GL_INVALID_VALUE in the test pass"), 1);
     EXPECT_EQ(Containing(errors, "in the test pass"), 2);
-#endif
 }
