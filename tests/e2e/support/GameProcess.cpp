@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -54,6 +55,13 @@ std::string GameProcess::ShotsDir() {
 GameProcess::GameProcess(std::string name, std::vector<std::string> environment)
     : _name(std::move(name)) {
     _logPath = ShotsDir() + "/" + _name + ".log";
+    // A run's screenshots alone in the folder, not beside an earlier run's of other steps.
+    for (const auto& file : std::filesystem::directory_iterator(ShotsDir())) {
+        const std::string base = file.path().filename().string();
+        if (base.rfind(_name + "_", 0) == 0 && file.path().extension() == ".png") {
+            std::filesystem::remove(file.path());
+        }
+    }
     environment.insert(
         environment.begin(),
         {std::string("LD_PRELOAD=") + E2E_PRELOAD, std::string("ASAN_OPTIONS=") + E2E_ASAN,
