@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstring>
@@ -23,6 +25,25 @@ void PushWindowEvent(SDL_Window* window, Uint8 what) {
     e.window.windowID = SDL_GetWindowID(window);
     e.window.event = what;
     SDL_PushEvent(&e);
+}
+
+// Frames until the X server has nothing more to say about the window's start (its mapping,
+// focus and pointer events): a round trip to the server, then no window event waiting.
+void FramesUntilTheWindowSettles(Host::App& app) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(SDL_GetWindowWMInfo(app.Window(), &info), SDL_TRUE) << SDL_GetError();
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    for (int frame = 0; frame < 200; ++frame) {
+        XSync(info.info.x11.display, False);
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 0 &&
+            frame > 0) {
+            return;
+        }
+        app.Frame();
+    }
+    FAIL() << "window events keep coming";
 }
 
 }  // namespace
@@ -48,9 +69,8 @@ TEST(App, OpensAResizableVellmoorWindowOnAGlContext) {
     EXPECT_EQ(scene.System<Host::Screen>().Height(), h);
     EXPECT_EQ(w, 1280);
     SDL_SetWindowSize(app.Window(), 900, 500);
-    for (int i = 0; i < 5; ++i) {
-        app.Frame();
-    }
+    FramesUntilTheWindowSettles(app);
+    app.Frame();
     SDL_GL_GetDrawableSize(app.Window(), &w, &h);
     EXPECT_EQ(w, 900);
     EXPECT_EQ(scene.System<Host::Screen>().Width(), w);
@@ -76,10 +96,7 @@ TEST(App, FocusFollowsTheWindowAndNeverSleepHoldsOffTheScreenSaver) {
     Host::App app(scene);
     ASSERT_TRUE(app.Open());
     Host::Screen& screen = scene.System<Host::Screen>();
-    for (int i = 0; i < 10; ++i) {
-        app.Frame();  // past the focus events of the window's start
-        SDL_Delay(10);
-    }
+    FramesUntilTheWindowSettles(app);  // past the focus events of the window's start
     PushWindowEvent(app.Window(), SDL_WINDOWEVENT_FOCUS_LOST);
     app.Frame();
     EXPECT_FALSE(screen.Focused());
@@ -102,10 +119,7 @@ TEST(App, APointerThatLeavesTheWindowNoLongerReadsInsideIt) {
     Host::Scene scene;
     Host::App app(scene);
     ASSERT_TRUE(app.Open());
-    for (int i = 0; i < 10; ++i) {
-        app.Frame();  // past the pointer's own events of the window's start
-        SDL_Delay(10);
-    }
+    FramesUntilTheWindowSettles(app);  // past the pointer's own events of the window's start
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = SDL_GetWindowID(app.Window());

@@ -10,7 +10,7 @@ TEST(Close, TheCloseButtonEndsWithStatusZeroAndNoSanitizerReport) {
     auto game = StartPlaying();
     game->RequestClose();
     EXPECT_EQ(game->WaitForExit(60.0), 0) << game->Log();
-    EXPECT_FALSE(game->SanitizerReported()) << game->Log();
+    EXPECT_FALSE(game->FaultReported()) << game->Log();
 }
 
 TEST(Close, SigintAndSigtermEndWithStatusZeroAndNoSanitizerReport) {
@@ -19,6 +19,6 @@ TEST(Close, SigintAndSigtermEndWithStatusZeroAndNoSanitizerReport) {
         auto game = StartPlaying();
         game->Signal(sig);
         EXPECT_EQ(game->WaitForExit(60.0), 0) << game->Log();
-        EXPECT_FALSE(game->SanitizerReported()) << game->Log();
+        EXPECT_FALSE(game->FaultReported()) << game->Log();
     }
 }

@@ -1,11 +1,12 @@
-// The renderer in a real window, in this process: both context kinds draw the same scene, and
-// the draw calls of a frame do not grow with the number of units.
+// The renderer in a real window, in this process: both context kinds draw the same scene, the
+// draw calls of a frame do not grow with the number of units, and GL errors reach the log.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "host/app/App.h"
+#include "host/core/LogCapture.h"
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
 #include "host/render/Camera.h"
@@ -13,6 +14,7 @@
 #include "host/render/MeshRenderer.h"
 #include "host/render/Primitive.h"
 #include "host/render/Shader.h"
+#include "host/render/gl/GlErrorLog.h"
 #include "support/GameProcess.h"
 #include "support/Image.h"
 
@@ -109,4 +111,59 @@ TEST(Renderer, DrawCallsStayTheSameFromTenUnitsToTwoThousand) {
     EXPECT_EQ(s.app->RenderStats().drawCalls, few);
     EXPECT_LE(s.app->RenderStats().drawCalls, 20);
     EXPECT_EQ(s.app->RenderStats().instances, 1 + 2 * 2000);
+}
+
+namespace {
+
+int Containing(const std::vector<std::string>& lines, const std::string& part) {
+    int n = 0;
+    for (const std::string& line : lines) {
+        n += line.find(part) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST(Renderer, DebugBuildsReportGlErrorsOnceForEachKind) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the renderer reports GL errors in debug builds only";
+#endif
+    RenderScene s(false);
+    ASSERT_TRUE(s.app->Open());
+    s.Add(Host::PrimitiveKind::Cube, {0.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 1.f});
+    s.app->Frame();
+    Host::LogCapture capture;
+    // The driver names the call, once however often it is made.
+    for (int frame = 0; frame < 3; ++frame) {
+        glEnable(0xBEEF);
+        s.app->Frame();
+    }
+    EXPECT_EQ(capture.Errors().size(), 1u);
+    EXPECT_EQ(Containing(capture.Errors(), "GL: "), 1);
+    glViewport(0, 0, -1, -1);  // another kind
+    s.app->Frame();
+    EXPECT_EQ(capture.Errors().size(), 2u);
+}
+
+TEST(Renderer, WithoutTheCallbackGlErrorsAreReadAfterEachPassOnceForEachKind) {
+    RenderScene s(false);
+    ASSERT_TRUE(s.app->Open());
+    s.app->Frame();
+    Host::GlErrorLog polled;
+    polled.Start(false);
+    EXPECT_FALSE(polled.Callback());
+    Host::LogCapture capture;
+    for (int pass = 0; pass < 3; ++pass) {
+        glEnable(0xBEEF);
+        polled.Check("test");
+    }
+    glViewport(0, 0, -1, -1);
+    polled.Check("test");
+    polled.Check("test");
+    // The renderer's own callback (debug builds) reports them too, in its words.
+    const std::vector<std::string> errors = capture.Errors();
+    EXPECT_EQ(Containing(errors, "GL_INVALID_ENUM in the test pass"), 1);
+    EXPECT_EQ(Containing(errors, "GL_INVALID_VALUE in the test pass"), 1);
+    EXPECT_EQ(Containing(errors, "in the test pass"), 2);
 }

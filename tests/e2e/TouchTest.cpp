@@ -17,6 +17,7 @@
 #include "host/core/Screen.h"
 #include "host/input/InputSystem.h"
 #include "host/render/Camera.h"
+#include "input/RtsCamera.h"
 #include "startup/GameBootstrap.h"
 #include "support/GameProcess.h"
 
@@ -43,6 +44,17 @@ public:
         for (int i = 0; i < n; ++i) {
             app->Frame();
         }
+    }
+    // Frames until `done` holds, at most `limit`; whether it came to hold.
+    template <class F>
+    bool FramesUntil(F&& done, int limit = 60) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) {
+                return true;
+            }
+            app->Frame();
+        }
+        return done();
     }
     // Pixels (origin bottom-left) to SDL's normalised finger coordinates (origin top-left).
     void Finger(Uint32 type, SDL_FingerID finger, Vec2 pixels) {
@@ -80,26 +92,38 @@ TEST(Touch, ATapOnAWorkerSelectsItAndAPinchZoomsTheCamera) {
     ASSERT_NE(game.Camera(), nullptr);
     game.Shot("start");
 
-    // A worker's body on screen, a little above its feet.
-    Host::Ref<Rts::Worker> worker;
+    // A worker of the test's own, given no order, on open ground right of the base: the starting
+    // workers walk between the base and the patches on its far side, so only this one stands
+    // under the tap, however fast the match runs.
+    Host::Ref<Rts::RtsCamera> rig = game.Camera()->GetComponent<Rts::RtsCamera>();
+    ASSERT_TRUE(rig);
+    Vec3 ground;
+    ASSERT_TRUE(rig->ScreenToGround({game.Width() * 0.85f, game.Height() * 0.6f}, ground));
+    const Host::Ref<Rts::Unit> lone =
+        Rts::Unit::Spawn(world->Config()->playerRace->worker, world->Player(), ground);
+    ASSERT_TRUE(lone);
+    ASSERT_TRUE(lone.As<Rts::Worker>());
+    game.Frames(2);
+    const auto onScreen = [&](const Host::Ref<Rts::Entity>& e) {
+        const Vec3 p = game.Camera()->WorldToScreenPoint(e->GetTransform().Position());
+        return Vec2(p.x, p.y);
+    };
+    const Vec3 body =
+        game.Camera()->WorldToScreenPoint(lone->GetTransform().Position() + Vec3(0, 0.5f, 0));
+    ASSERT_GT(body.z, 0.f);
+    const Vec2 at(body.x, body.y);
     for (const Host::Ref<Rts::Entity>& e : world->Entities()) {
-        if (auto w = e.As<Rts::Worker>()) {
-            worker = w;
-            break;
+        if (e && e.Get() != lone.Get()) {
+            EXPECT_GT(glm::distance(onScreen(e), at), 120.f) << e->DisplayName() << " near the tap";
         }
     }
-    ASSERT_TRUE(worker);
-    const Vec3 screen =
-        game.Camera()->WorldToScreenPoint(worker->GetTransform().Position() + Vec3(0, 0.5f, 0));
-    ASSERT_GT(screen.z, 0.f);
-    const Vec2 at(screen.x, screen.y);
     game.Finger(SDL_FINGERDOWN, 7, at);
     game.Frames(2);
     game.Finger(SDL_FINGERUP, 7, at);
-    game.Frames(3);
+    EXPECT_TRUE(game.FramesUntil([&] { return !world->Selection().Items().empty(); }));
     const auto& selected = world->Selection().Items();
     ASSERT_EQ(selected.size(), 1u);
-    EXPECT_TRUE(selected[0].Is<Rts::Worker>());
+    EXPECT_EQ(selected[0].Get(), lone.Get()) << selected[0]->DisplayName() << " picked";
     // The touch screen spoke for itself: no mouse press was made up from the finger.
     EXPECT_FALSE(game.scene.System<Host::InputSystem>().GetMouse().Left().held);
     game.Shot("tapped");
@@ -118,8 +142,11 @@ TEST(Touch, ATapOnAWorkerSelectsItAndAPinchZoomsTheCamera) {
     }
     game.Finger(SDL_FINGERUP, 1, mid - Vec2(210, 0));
     game.Finger(SDL_FINGERUP, 2, mid + Vec2(210, 0));
+    EXPECT_TRUE(game.FramesUntil([&] {
+        return game.Camera()->GetTransform().Position().y < heightBefore - 1.f;
+    })) << "the camera stays at "
+        << game.Camera()->GetTransform().Position().y;
     game.Frames(3);
-    EXPECT_LT(game.Camera()->GetTransform().Position().y, heightBefore - 1.f);
     // A pinch neither taps nor boxes: the selection stays.
     EXPECT_EQ(world->Selection().Items().size(), 1u);
     game.Shot("pinched");

@@ -35,6 +35,31 @@ void InstallSignalHandlers() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+// Drivers that run without showing anything: fine for a test that asks for one, a game that
+// runs invisibly forever otherwise.
+bool ShowsNothing(const char* driver) {
+    return driver != nullptr &&
+           (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+// SDL_VIDEODRIVER (or the hint) names `driver`, alone or in a comma-separated list.
+bool AskedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked == nullptr || driver == nullptr) {
+        return false;
+    }
+    const std::size_t length = std::strlen(driver);
+    for (const char* p = asked; *p != '\0';) {
+        const char* end = std::strchr(p, ',');
+        const std::size_t n = end != nullptr ? static_cast<std::size_t>(end - p) : std::strlen(p);
+        if (n == length && SDL_strncasecmp(p, driver, n) == 0) {
+            return true;
+        }
+        p += end != nullptr ? n + 1 : n;
+    }
+    return false;
+}
+
 bool IsMobilePlatform() {
     const char* platform = SDL_GetPlatform();
     return std::strcmp(platform, "Android") == 0 || std::strcmp(platform, "iOS") == 0;
@@ -67,10 +92,20 @@ bool App::Open() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error(std::string("SDL: cannot start: ") + SDL_GetError());
+        Log::Error(std::string("no display to open the window on: ") + SDL_GetError());
         return false;
     }
     _sdl = true;
+    // Without a usable display SDL falls back to a driver that shows nothing; refuse it unless
+    // the user asked for it by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (ShowsNothing(driver) && !AskedFor(driver)) {
+        Log::Error(std::string("no display to open the window on: SDL found only its '") + driver +
+                   "' video driver, which shows nothing (set DISPLAY to a running X server, or "
+                   "SDL_VIDEODRIVER=" +
+                   driver + " to run without a window)");
+        return false;
+    }
     const bool es = _settings.preferEs;
     if (!CreateWindowAndContext(es) && !CreateWindowAndContext(!es)) {
         Log::Error(std::string("SDL: no OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError());
@@ -98,6 +133,10 @@ bool App::Open() {
 }
 
 bool App::CreateWindowAndContext(bool es) {
+    if (_context != nullptr) {
+        SDL_GL_DeleteContext(_context);
+        _context = nullptr;
+    }
     if (_window != nullptr) {
         SDL_DestroyWindow(_window);
         _window = nullptr;
@@ -109,6 +148,10 @@ bool App::CreateWindowAndContext(bool es) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#ifndef NDEBUG
+    // The driver's own account of each GL error, through the renderer's error log.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
+#endif
     _window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, _settings.width, _settings.height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -119,7 +162,10 @@ bool App::CreateWindowAndContext(bool es) {
     if (_context == nullptr) {
         return false;
     }
-    SDL_GL_MakeCurrent(_window, _context);
+    if (SDL_GL_MakeCurrent(_window, _context) != 0) {
+        Log::Error(std::string("SDL: cannot make the OpenGL context current: ") + SDL_GetError());
+        return false;
+    }
     _desktop = epoxy_is_desktop_gl();
     return true;
 }

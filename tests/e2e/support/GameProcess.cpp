@@ -1,5 +1,7 @@
 #include "support/GameProcess.h"
 
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -49,20 +52,37 @@ std::string GameProcess::ShotsDir() {
     return E2E_SHOTS;
 }
 
-GameProcess::GameProcess(std::string name) : _name(std::move(name)) {
+GameProcess::GameProcess(std::string name, std::vector<std::string> environment)
+    : _name(std::move(name)) {
     _logPath = ShotsDir() + "/" + _name + ".log";
+    // A run's screenshots alone in the folder, not beside an earlier run's of other steps.
+    for (const auto& file : std::filesystem::directory_iterator(ShotsDir())) {
+        const std::string base = file.path().filename().string();
+        if (base.rfind(_name + "_", 0) == 0 && file.path().extension() == ".png") {
+            std::filesystem::remove(file.path());
+        }
+    }
+    environment.insert(
+        environment.begin(),
+        {std::string("LD_PRELOAD=") + E2E_PRELOAD, std::string("ASAN_OPTIONS=") + E2E_ASAN,
+         std::string("LSAN_OPTIONS=") + E2E_LSAN, "LIBGL_ALWAYS_SOFTWARE=1"});
+    const auto key = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry(*e);
-        if (entry.rfind("LD_PRELOAD=", 0) != 0 && entry.rfind("ASAN_OPTIONS=", 0) != 0 &&
-            entry.rfind("LSAN_OPTIONS=", 0) != 0) {
+        bool replaced = false;
+        for (const std::string& change : environment) {
+            replaced = replaced || key(change) == key(entry);
+        }
+        if (!replaced) {
             env.push_back(entry);
         }
     }
-    env.push_back(std::string("LD_PRELOAD=") + E2E_PRELOAD);
-    env.push_back(std::string("ASAN_OPTIONS=") + E2E_ASAN);
-    env.push_back(std::string("LSAN_OPTIONS=") + E2E_LSAN);
-    env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+    for (const std::string& change : environment) {
+        if (change.find('=') != std::string::npos) {
+            env.push_back(change);
+        }
+    }
     std::vector<char*> envp;
     for (std::string& e : env) {
         envp.push_back(e.data());
@@ -82,9 +102,39 @@ GameProcess::GameProcess(std::string name) : _name(std::move(name)) {
 
 GameProcess::~GameProcess() {
     if (_pid > 0) {
+        Stop();
+    }
+}
+
+void GameProcess::Stop() {
+    if (_pid <= 0) {
+        return;
+    }
+    kill(_pid, SIGTERM);
+    // The sanitizer build's leak check at exit takes a few seconds on a busy machine.
+    const int status = WaitForExit(60.0);
+    if (status < 0) {
         kill(_pid, SIGKILL);
         waitpid(_pid, nullptr, 0);
+        _pid = -1;
+        ADD_FAILURE() << _name << ": still running a minute after SIGTERM\n" << Log();
+        return;
     }
+    EXPECT_EQ(status, 0) << _name << ": exit status after SIGTERM\n" << Log();
+    EXPECT_FALSE(FaultReported()) << _name << "\n" << Log();
+}
+
+bool GameProcess::HandlesSigterm() const {
+    // SigCgt in the process's status: the caught signals, a hexadecimal mask (bit n-1: signal n).
+    std::ifstream in("/proc/" + std::to_string(_pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            const unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
+            return (mask >> (SIGTERM - 1) & 1ull) != 0;
+        }
+    }
+    return false;
 }
 
 void GameProcess::Xdo(const std::string& args) const {
@@ -251,11 +301,12 @@ std::string GameProcess::Log() const {
     return s.str();
 }
 
-bool GameProcess::SanitizerReported() const {
+bool GameProcess::FaultReported() const {
     const std::string log = Log();
     return log.find("ERROR: AddressSanitizer") != std::string::npos ||
            log.find("ERROR: LeakSanitizer") != std::string::npos ||
-           log.find("runtime error:") != std::string::npos;
+           log.find("runtime error:") != std::string::npos ||
+           log.find("dereferenced an absent Ref") != std::string::npos;
 }
 
 }  // namespace E2e

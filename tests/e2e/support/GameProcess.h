@@ -5,6 +5,7 @@
 #include <sys/types.h>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/Image.h"
 
@@ -12,8 +13,10 @@ namespace E2e {
 
 class GameProcess {
 public:
-    explicit GameProcess(std::string name);  // starts the game; `name` prefixes its files
-    ~GameProcess();                          // kills it when it still runs
+    // Starts the game; `name` prefixes its files. Each of `environment` sets a variable
+    // ("NAME=value") or removes it ("NAME") for the game.
+    explicit GameProcess(std::string name, std::vector<std::string> environment = {});
+    ~GameProcess();  // Stop() when it still runs
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
@@ -42,10 +45,18 @@ public:
     void Signal(int sig);
     // Asks the window to close, as a window manager's close button does.
     void RequestClose();
-    // The exit status, or -1 when it did not end in time (then it is killed).
+    // The exit status (128 + the signal for a signal's end), or -1 while it still runs after
+    // `seconds`.
     int WaitForExit(double seconds);
+    // Ends the game as a session's end does (SIGTERM) and fails the running test unless it
+    // exits with status 0 and without a fault in its log; killed when it does not end in time.
+    void Stop();
+    // The handler for SIGTERM is in place: from here on SIGTERM ends the game through its
+    // frame loop (or its failed start), not by the signal's default.
+    bool HandlesSigterm() const;
     std::string Log() const;
-    bool SanitizerReported() const;
+    // A sanitizer's report or the absent-Ref stop in the log.
+    bool FaultReported() const;
 
     static std::string ShotsDir();
 

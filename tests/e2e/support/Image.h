@@ -16,6 +16,15 @@ struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// Where the pixels of one kind lie: how many, their bounding box and their mean position.
+struct Extent {
+    int count = 0;
+    int minX = 0, maxX = -1, minY = 0, maxY = -1;
+    double centerX = 0.0, centerY = 0.0;
+    int Width() const { return maxX - minX + 1; }
+    int Height() const { return maxY - minY + 1; }
+};
+
 class Image {
 public:
     static Image Load(const std::string& path);  // empty on failure
@@ -36,6 +45,31 @@ public:
     template <class F>
     int CountIf(PixelRect r, F&& test) const {
         return Count(r, [&](int x, int y) { return test(At(x, y)); });
+    }
+
+    // Where the rectangle's pixels that pass `test(Rgb)` lie.
+    template <class F>
+    Extent ExtentOf(PixelRect r, F&& test) const {
+        Extent e;
+        double sx = 0.0, sy = 0.0;
+        Count(r, [&](int x, int y) {
+            if (!test(At(x, y))) {
+                return false;
+            }
+            e.minX = e.count == 0 || x < e.minX ? x : e.minX;
+            e.maxX = e.count == 0 || x > e.maxX ? x : e.maxX;
+            e.minY = e.count == 0 || y < e.minY ? y : e.minY;
+            e.maxY = e.count == 0 || y > e.maxY ? y : e.maxY;
+            sx += x;
+            sy += y;
+            ++e.count;
+            return true;
+        });
+        if (e.count > 0) {
+            e.centerX = sx / e.count;
+            e.centerY = sy / e.count;
+        }
+        return e;
     }
 
 private:

@@ -49,6 +49,11 @@ inline bool IsDimButton(Rgb c) {  // a command not enabled (0.25, 0.25, 0.28)
 inline bool IsGhostGreen(Rgb c) {  // the ghost on a valid site (0.25, 0.9, 0.35)
     return c.g > 150 && c.g > c.r + 80 && c.g > c.b + 70;
 }
+// The main base (0.35, 0.45, 0.75) on its lit and its shaded faces; not the mineral patches,
+// whose lighter blue has far more green than red.
+inline bool IsBaseBlue(Rgb c) {
+    return c.b > 125 && c.b < 215 && c.b > c.r + 60 && c.g > c.r + 8 && c.g < c.r + 40;
+}
 inline bool IsYellow(Rgb c) {  // workers and the supply tower
     return c.r > 110 && c.g > 95 && c.b * 10 < c.r * 6;
 }

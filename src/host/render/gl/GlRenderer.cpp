@@ -152,6 +152,9 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(bool desktop) {
     _desktop = desktop;
+#ifndef NDEBUG
+    _errors.Start();
+#endif
     if (!_scene.Build("scene", SceneVertex, SceneFragment, desktop) ||
         !_shadow.Build("shadow", ShadowVertex, ShadowFragment, desktop) ||
         !_ui.Build("interface", UiVertex, UiFragment, desktop)) {
@@ -326,13 +329,16 @@ void GlRenderer::Draw(const DrawList& list, const UiDrawList* ui, int width, int
         const bool shadows = list.Sun().shadows && _shadowFbo != 0;
         if (shadows) {
             ShadowPass(list);
+            _errors.Check("shadow");
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, width, height);
         }
         ScenePass(list, shadows);
+        _errors.Check("scene");
     }
     if (ui != nullptr && !ui->quads.empty()) {
         UiPass(*ui, width, height);
+        _errors.Check("interface");
     }
     glBindVertexArray(0);
     _stats.cpuMs =

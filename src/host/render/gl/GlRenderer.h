@@ -11,6 +11,7 @@
 
 #include "host/core/Math.h"
 #include "host/render/DrawList.h"
+#include "host/render/gl/GlErrorLog.h"
 #include "host/render/gl/GlProgram.h"
 
 namespace VellmoorApp::Host {
@@ -60,6 +61,7 @@ private:
     void UiPass(const UiDrawList& ui, int width, int height);
 
     bool _desktop = true;
+    GlErrorLog _errors;  // declared first: it goes last, after the GL objects
     GlProgram _scene, _shadow, _ui;
     std::array<GpuMesh, 6> _meshes{};
     std::array<GpuMesh, 6> _shadowMeshes{};  // the shadow casters' coarser shapes
