@@ -155,7 +155,6 @@ public:
     // A copy of the entries the walk would see, for keeping beyond the walk.
     operator std::vector<Entry>() const { return std::vector<Entry>(begin(), end()); }
     bool operator==(const std::vector<Entry>& other) const;
-    bool operator==(const RegistryView& other) const;
 
 private:
     std::shared_ptr<const detail::RegistrySlots> _slots;
@@ -190,17 +189,6 @@ inline bool RegistryView::operator==(const std::vector<Entry>& other) const {
         ++it;
     }
     return it == end();
-}
-
-inline bool RegistryView::operator==(const RegistryView& other) const {
-    auto a = begin();
-    auto b = other.begin();
-    for (; a != end() && b != other.end(); ++a, ++b) {
-        if (!(*a == *b)) {
-            return false;
-        }
-    }
-    return a == end() && b == other.end();
 }
 
 }  // namespace VellmoorApp::Rts

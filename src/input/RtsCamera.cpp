@@ -53,18 +53,9 @@ bool RtsCamera::ScreenToGround(Vec2 screen, Vec3& point) const {
     return true;
 }
 
-namespace {
-
-// v limited to [lo, hi]; NaN counts as below the range, so that no NaN ever gets through.
-float ClampAxis(float v, float lo, float hi) {
-    return !(v >= lo) ? lo : (v > hi ? hi : v);
-}
-
-}  // namespace
-
 Vec3 RtsCamera::Clamp(Vec3 focus) const {
-    return {ClampAxis(focus.x, _bounds.XMin(), _bounds.XMax()), 0.f,
-            ClampAxis(focus.z, _bounds.YMin(), _bounds.YMax())};
+    return {Host::Clamp(focus.x, _bounds.XMin(), _bounds.XMax()), 0.f,
+            Host::Clamp(focus.z, _bounds.YMin(), _bounds.YMax())};
 }
 
 void RtsCamera::Apply() {

@@ -40,9 +40,10 @@ struct RectF {
 };
 
 // v limited to [lo, hi], the lower bound tested first: unlike std::clamp it is defined when
-// lo > hi (a negative half size) and answers lo there.
+// lo > hi (a negative half size) and answers lo there. NaN counts as below the range, so the
+// answer always lies within it.
 inline float Clamp(float v, float lo, float hi) {
-    return v < lo ? lo : (v > hi ? hi : v);
+    return !(v >= lo) ? lo : (v > hi ? hi : v);
 }
 
 // Rotation from Euler angles in degrees, applied Z, then X, then Y (yaw last). A positive yaw

@@ -64,16 +64,14 @@ void Text::Prepare(const RectF& pixelRect, float scale) {
     s.color = color;
     s.size = size / _magnify;
     _layout.Build(_text, s);
-    if (atlas && atlas->Image().generation != generation) {
-        // The atlas was cleared while glyphs were added: those placed before are gone.
-        _layout.Build(_text, s);
-    }
     _dirty = false;
     _quadsValid = false;
     _laidPixelSize = pixelSize;
     _laidSize = size;
     _laidColor = color;
-    _laidGeneration = atlas ? atlas->Image().generation : 0;
+    // The generation before the glyphs were added: should adding them have cleared the atlas,
+    // those placed before are gone, and the next Prepare lays the text out again.
+    _laidGeneration = generation;
 }
 
 const TextLayout& Text::Layout() {
